@@ -1,0 +1,5 @@
+// Placeholder until the supply crate is built.
+#include "game/game.h"
+void TestCrateHit() {}
+void CrateFallStep() {}
+void PlaceParachute() {}

@@ -1,0 +1,3 @@
+// Placeholder until the meerkats are built.
+#include "game/game.h"
+void MoveMeerkats() {}

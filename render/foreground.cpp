@@ -1,0 +1,3 @@
+// Placeholder until the foreground is built.
+#include "render/render.h"
+void DrawForeground() {}

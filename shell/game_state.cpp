@@ -1,0 +1,115 @@
+// Every process-wide variable of the game, with the value it holds when the
+// process starts, and the two resets that put part of it back.
+#include "shell/shell.h"
+
+int crosshairX = 500;
+int crosshairY = 340;
+float scrollX = 0.0f;
+BYTE keyboardState[256];
+DIMOUSESTATE mouseState;
+int mouseHeld = 0;
+int mouseClicked = 0;
+DWORD frameStartTick = 0;
+int screenWidth = 1024;
+int screenHeight = 768;
+
+BYTE programRunning = 1;
+BYTE menuActive = 1;
+BYTE instructionsActive = 0;
+BYTE creditsActive = 1;
+BYTE gameRunning = 0;
+BYTE hoverStart = 0;
+BYTE hoverInstructions = 0;
+BYTE hoverQuit = 0;
+BYTE hoverBack = 0;
+
+int ammo = 35;
+int score = 0;
+int scoreThousandsDigit = 0;
+int scoreHundredsDigit = 0;
+int scoreTensDigit = 0;
+int scoreUnitsDigit = 0;
+int scoreScratch = 0;
+int ammoTensDigit = 0;
+int ammoUnitsDigit = 0;
+
+float frontRowX[7];
+BYTE frontRowAlive[7];
+float middleRowX[11];
+BYTE middleRowAlive[11];
+float backRowX[16];
+BYTE backRowAlive[16];
+
+int meerkatX[3] = {530, 1590, 2730};
+int meerkatY[3] = {605, 652, 525};
+int meerkatStep[3] = {2, 2, 2};
+int meerkatDeathTimer[3] = {0, 0, 0};
+
+int crateWorldX = 1200;
+float crateX = 1200.0f;
+float crateY = 0.0f;
+float crateFallSpeed = 2.0f;
+// The parachute starts where the crate starts: both are copied from the
+// crate's initial values while the globals are initialised (crateX and crateY
+// are constant-initialised above, so they hold their values by then).
+float parachuteX = crateX;
+float parachuteY = crateY;
+
+int holeX[100];
+int holeY[100];
+
+float skyCursor;
+float grassCursor;
+float wallCursor;
+float battlementCursor;
+float smallWallCursor;
+float smallBattlementCursor;
+float gateX;
+float leftWallX;
+float rightWallX;
+float frontRowCursor;
+float middleRowCursor;
+float backRowCursor;
+float smallTowerX[2];
+float smallTowerTopX[2];
+float towerX[4];
+float towerTopX[4];
+float rockX[3];
+RECT skyRects[5];
+RECT grassRects[7];
+
+void ResetTargetTables() {
+    for (int i = 0; i < 100; i++) {
+        holeX[i] = -100;
+        holeY[i] = -100;
+    }
+    for (int i = 0; i < 7; i++)
+        frontRowAlive[i] = 1;
+    for (int i = 0; i < 11; i++)
+        middleRowAlive[i] = 1;
+    for (int i = 0; i < 16; i++)
+        backRowAlive[i] = 1;
+}
+
+void NewGame() {
+    crosshairX = 500;
+    crosshairY = 340;
+
+    score = 0;
+    scoreUnitsDigit = 0;
+    scoreTensDigit = 0;
+    scoreHundredsDigit = 0;
+    scoreThousandsDigit = 0;
+    scoreScratch = 0;
+
+    ammo = 35;
+
+    crateX = 1200.0f;
+    crateY = 0.0f;
+    crateFallSpeed = 2.0f;
+    crateWorldX = 1200;
+
+    // The scene, the meerkats, the click latch and the screen flags carry on
+    // from the previous game.
+    ResetTargetTables();
+}

@@ -1,0 +1,394 @@
+#include <standin/sdl_device.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace standin {
+
+namespace {
+
+// SDL scancodes (USB usage codes) to DirectInput key codes.
+uint8_t DirectInputCode(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+        return letters[code - SDL_SCANCODE_A];
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
+        return static_cast<uint8_t>(0x02 + (code - SDL_SCANCODE_1));
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
+        return static_cast<uint8_t>(0x3B + (code - SDL_SCANCODE_F1));
+    switch (code) {
+    case SDL_SCANCODE_RETURN: return 0x1C;
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E;
+    case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_MINUS: return 0x0C;
+    case SDL_SCANCODE_EQUALS: return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_BACKSLASH: return 0x2B;
+    case SDL_SCANCODE_SEMICOLON: return 0x27;
+    case SDL_SCANCODE_APOSTROPHE: return 0x28;
+    case SDL_SCANCODE_GRAVE: return 0x29;
+    case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34;
+    case SDL_SCANCODE_SLASH: return 0x35;
+    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
+    case SDL_SCANCODE_F11: return 0x57;
+    case SDL_SCANCODE_F12: return 0x58;
+    case SDL_SCANCODE_PRINTSCREEN: return 0xB7;
+    case SDL_SCANCODE_SCROLLLOCK: return 0x46;
+    case SDL_SCANCODE_PAUSE: return 0xC5;
+    case SDL_SCANCODE_INSERT: return 0xD2;
+    case SDL_SCANCODE_HOME: return 0xC7;
+    case SDL_SCANCODE_PAGEUP: return 0xC9;
+    case SDL_SCANCODE_DELETE: return 0xD3;
+    case SDL_SCANCODE_END: return 0xCF;
+    case SDL_SCANCODE_PAGEDOWN: return 0xD1;
+    case SDL_SCANCODE_RIGHT: return 0xCD;
+    case SDL_SCANCODE_LEFT: return 0xCB;
+    case SDL_SCANCODE_DOWN: return 0xD0;
+    case SDL_SCANCODE_UP: return 0xC8;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
+    case SDL_SCANCODE_KP_DIVIDE: return 0xB5;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
+    case SDL_SCANCODE_KP_MINUS: return 0x4A;
+    case SDL_SCANCODE_KP_PLUS: return 0x4E;
+    case SDL_SCANCODE_KP_ENTER: return 0x9C;
+    case SDL_SCANCODE_KP_1: return 0x4F;
+    case SDL_SCANCODE_KP_2: return 0x50;
+    case SDL_SCANCODE_KP_3: return 0x51;
+    case SDL_SCANCODE_KP_4: return 0x4B;
+    case SDL_SCANCODE_KP_5: return 0x4C;
+    case SDL_SCANCODE_KP_6: return 0x4D;
+    case SDL_SCANCODE_KP_7: return 0x47;
+    case SDL_SCANCODE_KP_8: return 0x48;
+    case SDL_SCANCODE_KP_9: return 0x49;
+    case SDL_SCANCODE_KP_0: return 0x52;
+    case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
+    case SDL_SCANCODE_APPLICATION: return 0xDD;
+    case SDL_SCANCODE_LCTRL: return 0x1D;
+    case SDL_SCANCODE_LSHIFT: return 0x2A;
+    case SDL_SCANCODE_LALT: return 0x38;
+    case SDL_SCANCODE_LGUI: return 0xDB;
+    case SDL_SCANCODE_RCTRL: return 0x9D;
+    case SDL_SCANCODE_RSHIFT: return 0x36;
+    case SDL_SCANCODE_RALT: return 0xB8;
+    case SDL_SCANCODE_RGUI: return 0xDC;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+struct SdlDevice::Impl {
+    bool videoReady = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool vsync = false;
+    int width = 0, height = 0;
+    uint64_t nextBlank = 0; // performance counter of the next 60 Hz blank
+    uint8_t keys[256] = {};
+    int32_t dx = 0, dy = 0;
+    bool leftDown = false;
+    bool focus = true;
+    bool closeRequested = false;
+    SDL_AudioDeviceID audio = 0;
+    AudioCallback audioCallback;
+
+    static void AudioThunk(void* user, Uint8* stream, int bytes) {
+        auto* self = static_cast<Impl*>(user);
+        std::memset(stream, 0, bytes);
+        self->audioCallback(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    }
+
+    void grabMouse(bool grab) {
+        if (window)
+            SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void toggleFullscreen() {
+        if (!window)
+            return;
+        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (full) {
+            SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowSize(window, width, height);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        } else {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    }
+};
+
+SdlDevice::SdlDevice() : impl_(std::make_unique<Impl>()) {}
+
+SdlDevice::~SdlDevice() {
+    closeAudio();
+    closeDisplay();
+    if (impl_->videoReady)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+bool SdlDevice::openVideo(std::string* error) {
+    if (impl_->videoReady)
+        return true;
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error)
+            *error = std::string("cannot open a display: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a player
+    // must be told instead, unless those drivers were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && !std::strcmp(asked, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error)
+            *error = "cannot open a display: no X11 or Wayland display is available "
+                     "(DISPLAY and WAYLAND_DISPLAY are not usable)";
+        return false;
+    }
+    impl_->videoReady = true;
+    return true;
+}
+
+void SdlDevice::desktopSize(int* width, int* height) {
+    SDL_DisplayMode mode;
+    if (openVideo(nullptr) && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        *width = mode.w;
+        *height = mode.h;
+    } else {
+        *width = 1024;
+        *height = 768;
+    }
+}
+
+bool SdlDevice::openDisplay(int width, int height) {
+    Impl& d = *impl_;
+    if (d.window)
+        return d.width == width && d.height == height;
+    if (!openVideo(nullptr))
+        return false;
+    d.window = SDL_CreateWindow("Kastellon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height,
+                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d.window)
+        return false;
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!d.renderer)
+        d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    if (!d.renderer) {
+        closeDisplay();
+        return false;
+    }
+    SDL_RendererInfo info;
+    d.vsync = SDL_GetRendererInfo(d.renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RenderSetLogicalSize(d.renderer, width, height);
+    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
+    if (!d.texture) {
+        closeDisplay();
+        return false;
+    }
+    d.width = width;
+    d.height = height;
+    d.focus = true;
+    SDL_RaiseWindow(d.window);
+    d.grabMouse(true);
+    return true;
+}
+
+void SdlDevice::closeDisplay() {
+    Impl& d = *impl_;
+    if (d.texture)
+        SDL_DestroyTexture(d.texture);
+    if (d.renderer)
+        SDL_DestroyRenderer(d.renderer);
+    if (d.window) {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_DestroyWindow(d.window);
+    }
+    d.texture = nullptr;
+    d.renderer = nullptr;
+    d.window = nullptr;
+}
+
+void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
+    Impl& d = *impl_;
+    if (!d.texture)
+        return;
+    SDL_Rect area{0, 0, width, height};
+    SDL_UpdateTexture(d.texture, &area, pixels, pitch * 2);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
+    SDL_RenderPresent(d.renderer);
+}
+
+void SdlDevice::waitVerticalBlank() {
+    Impl& d = *impl_;
+    if (d.vsync && d.window)
+        return; // presenting already waited for the blank
+    // A steady 60 Hz: sleep until the next blank of our own clock.
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t period = frequency / 60;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (d.nextBlank == 0 || now > d.nextBlank + period)
+        d.nextBlank = now + period;
+    while (now < d.nextBlank) {
+        uint64_t leftMs = (d.nextBlank - now) * 1000 / frequency;
+        if (leftMs > 1)
+            SDL_Delay(static_cast<Uint32>(leftMs - 1));
+        else
+            SDL_Delay(0);
+        now = SDL_GetPerformanceCounter();
+    }
+    d.nextBlank += period;
+}
+
+void SdlDevice::pumpEvents() {
+    Impl& d = *impl_;
+    if (!d.videoReady)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            d.closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                d.focus = true;
+                d.grabMouse(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                d.focus = false;
+                d.grabMouse(false);
+                std::memset(d.keys, 0, sizeof(d.keys));
+                d.leftDown = false;
+                d.dx = d.dy = 0;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                (event.key.keysym.mod & KMOD_ALT)) {
+                if (!event.key.repeat)
+                    d.toggleFullscreen();
+                break;
+            }
+            uint8_t code = DirectInputCode(event.key.keysym.scancode);
+            if (code)
+                d.keys[code] = event.type == SDL_KEYDOWN ? 0x80 : 0;
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            d.dx += event.motion.xrel;
+            d.dy += event.motion.yrel;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                d.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool SdlDevice::takeCloseRequest() {
+    bool requested = impl_->closeRequested;
+    impl_->closeRequested = false;
+    return requested;
+}
+
+bool SdlDevice::hasFocus() { return impl_->focus; }
+
+void SdlDevice::readKeyboard(uint8_t keys[256]) {
+    pumpEvents();
+    if (impl_->focus)
+        std::memcpy(keys, impl_->keys, 256);
+    else
+        std::memset(keys, 0, 256);
+}
+
+MouseRead SdlDevice::readMouse() {
+    pumpEvents();
+    Impl& d = *impl_;
+    MouseRead read;
+    if (d.focus) {
+        read.dx = d.dx;
+        read.dy = d.dy;
+        read.leftDown = d.leftDown;
+    }
+    d.dx = d.dy = 0;
+    return read;
+}
+
+uint32_t SdlDevice::ticks() { return SDL_GetTicks(); }
+
+void SdlDevice::sleepMilliseconds(uint32_t ms) { SDL_Delay(ms); }
+
+bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
+    Impl& d = *impl_;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = wanted.rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(wanted.channels);
+    want.samples = static_cast<Uint16>(wanted.frames);
+    want.callback = &Impl::AudioThunk;
+    want.userdata = &d;
+    SDL_AudioSpec have{};
+    d.audioCallback = std::move(callback);
+    d.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (d.audio == 0) {
+        d.audioCallback = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if (obtained) {
+        obtained->rate = have.freq;
+        obtained->channels = have.channels;
+        obtained->frames = have.samples;
+    }
+    SDL_PauseAudioDevice(d.audio, 0);
+    return true;
+}
+
+void SdlDevice::closeAudio() {
+    Impl& d = *impl_;
+    if (d.audio) {
+        SDL_CloseAudioDevice(d.audio);
+        d.audio = 0;
+        d.audioCallback = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
+    Impl& d = *impl_;
+    // The player needs the pointer to close the box.
+    d.grabMouse(false);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), d.window) !=
+        0)
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    d.grabMouse(d.focus);
+    d.dx = d.dy = 0;
+}
+
+} // namespace standin

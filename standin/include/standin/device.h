@@ -1,0 +1,73 @@
+// The one narrow interface between the stand-in layer and the machine: a
+// display to present frames on, input, a clock, audio output and message
+// boxes. The SDL device drives a real window; the headless device runs the
+// game without one for tests and benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace standin {
+
+// What the mixer delivers to the audio output: signed 16-bit interleaved stereo.
+struct AudioSpec {
+    int rate = 44100;
+    int channels = 2;
+    int frames = 1024; // frames per callback: the output latency
+};
+
+// Called from the device's audio thread (SDL) or from the clock (headless)
+// to fill `frames` stereo frames of signed 16-bit samples.
+using AudioCallback = std::function<void(int16_t* out, int frames)>;
+
+struct MouseRead {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    bool leftDown = false;
+};
+
+class Device {
+  public:
+    virtual ~Device() = default;
+
+    // Display. openVideo prepares the display system (no window yet);
+    // on failure it fills `error` with one line naming the reason.
+    virtual bool openVideo(std::string* error) = 0;
+    virtual void desktopSize(int* width, int* height) = 0;
+    // Shows a window with a picture of width x height (the display mode).
+    virtual bool openDisplay(int width, int height) = 0;
+    virtual void closeDisplay() = 0;
+    // Shows one RGB565 frame; pitch in pixels.
+    virtual void present(const uint16_t* pixels, int pitch, int width, int height) = 0;
+    // Waits for the next vertical blank (or a steady 60 Hz).
+    virtual void waitVerticalBlank() = 0;
+
+    // Input. pumpEvents takes the system's pending events; a close request
+    // turns into closeRequested() returning true once.
+    virtual void pumpEvents() = 0;
+    virtual bool takeCloseRequest() = 0;
+    virtual bool hasFocus() = 0;
+    // Bit 7 set for each key down, indexed by DirectInput key code.
+    virtual void readKeyboard(uint8_t keys[256]) = 0;
+    // The motion since the last read and the left button.
+    virtual MouseRead readMouse() = 0;
+
+    // Clock: milliseconds, wrapping at 32 bits.
+    virtual uint32_t ticks() = 0;
+    virtual void sleepMilliseconds(uint32_t ms) = 0;
+
+    // Audio output pulled through `callback`; false when there is no device.
+    virtual bool openAudio(const AudioSpec& wanted, AudioCallback callback,
+                           AudioSpec* obtained) = 0;
+    virtual void closeAudio() = 0;
+
+    // A modal message box; returns when the player closes it.
+    virtual void messageBox(const std::string& text, const std::string& caption) = 0;
+};
+
+// The device the stand-in uses; set by main or by a test before WinMain runs.
+Device* CurrentDevice();
+void SetCurrentDevice(Device* device);
+
+} // namespace standin

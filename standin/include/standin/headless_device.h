@@ -1,0 +1,113 @@
+// A device without a window: a virtual clock, scripted keyboard and mouse,
+// captured frames with checksums, captured audio and a log of message boxes.
+// Tests and benchmarks run the whole game on it.
+#pragma once
+
+#include <standin/device.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Thrown from a hook to stop a running game (see HeadlessDevice::stop).
+struct HeadlessStop : std::runtime_error {
+    HeadlessStop() : std::runtime_error("headless run stopped") {}
+};
+
+class HeadlessDevice : public Device {
+  public:
+    HeadlessDevice();
+    ~HeadlessDevice() override;
+
+    // --- what the test sets up ---
+    bool videoAvailable = true;
+    bool audioAvailable = true;
+    bool captureAudio = true;     // keep every rendered sample in `audio`
+    bool keepFrames = false;      // keep every presented frame in `frames`
+    uint32_t tickStep = 1;        // the clock advances this much per read
+    int frameLimit = 1000000;     // presenting more frames than this throws
+    int desktopWidth = 1920;
+    int desktopHeight = 1080;
+
+    void setTicks(uint32_t now);
+    void advance(uint32_t milliseconds); // moves the clock (and renders audio)
+
+    // Scripted input: what the next reads return.
+    void keyDown(int code) { keys_[code & 0xFF] = 0x80; }
+    void keyUp(int code) { keys_[code & 0xFF] = 0; }
+    void moveMouse(int dx, int dy) { dx_ += dx, dy_ += dy; }
+    void setButton(bool down) { leftDown_ = down; }
+    void setFocus(bool focus) { focus_ = focus; }
+    void requestClose() { closeRequested_ = true; }
+
+    // Hooks: called after each presented frame (with its number, from 1) and
+    // before each mouse read (with the number of reads so far). A hook may
+    // change the input, request a close, or call stop().
+    std::function<void(int frame)> onPresent;
+    std::function<void(int reads)> onMouseRead;
+    [[noreturn]] static void stop() { throw HeadlessStop(); }
+
+    // --- what the test reads back ---
+    int presentedFrames() const { return presented_; }
+    int mouseReads() const { return mouseReads_; }
+    const std::vector<uint64_t>& frameChecksums() const { return checksums_; }
+    const std::vector<uint16_t>& lastFrame() const { return lastFrame_; }
+    const std::vector<std::vector<uint16_t>>& frames() const { return frames_; }
+    int frameWidth() const { return frameWidth_; }
+    int frameHeight() const { return frameHeight_; }
+    bool displayOpen() const { return displayOpen_; }
+    const std::vector<std::string>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<int16_t>& audio() const { return audio_; } // interleaved stereo
+    const AudioSpec& audioSpec() const { return audioSpec_; }
+    bool audioOpen() const { return bool(audioCallback_); }
+
+    static uint64_t Checksum(const uint16_t* pixels, int pitch, int width, int height);
+
+    // --- Device ---
+    bool openVideo(std::string* error) override;
+    void desktopSize(int* width, int* height) override;
+    bool openDisplay(int width, int height) override;
+    void closeDisplay() override;
+    void present(const uint16_t* pixels, int pitch, int width, int height) override;
+    void waitVerticalBlank() override;
+    void pumpEvents() override {}
+    bool takeCloseRequest() override;
+    bool hasFocus() override { return focus_; }
+    void readKeyboard(uint8_t keys[256]) override;
+    MouseRead readMouse() override;
+    uint32_t ticks() override;
+    void sleepMilliseconds(uint32_t ms) override { advance(ms); }
+    bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override;
+    void closeAudio() override;
+    void messageBox(const std::string& text, const std::string& caption) override;
+
+  private:
+    void renderAudioUntilNow();
+
+    uint32_t now_ = 0;
+    uint64_t elapsed_ = 0; // total milliseconds since the device was made
+    uint8_t keys_[256] = {};
+    int32_t dx_ = 0, dy_ = 0;
+    bool leftDown_ = false;
+    bool focus_ = true;
+    bool closeRequested_ = false;
+    bool displayOpen_ = false;
+    int presented_ = 0;
+    int mouseReads_ = 0;
+    std::vector<uint64_t> checksums_;
+    std::vector<uint16_t> lastFrame_;
+    std::vector<std::vector<uint16_t>> frames_;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    std::vector<std::string> messageBoxes_;
+    AudioCallback audioCallback_;
+    AudioSpec audioSpec_;
+    uint64_t audioStartMs_ = 0;
+    uint64_t audioFramesRendered_ = 0;
+    std::vector<int16_t> audio_;
+    std::vector<int16_t> scratch_;
+};
+
+} // namespace standin

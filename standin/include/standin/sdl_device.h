@@ -1,0 +1,39 @@
+// The real device: an SDL2 window showing the 1024 x 768 picture scaled to
+// the desktop, keyboard and mouse, the audio output and message boxes.
+#pragma once
+
+#include <standin/device.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace standin {
+
+class SdlDevice : public Device {
+  public:
+    SdlDevice();
+    ~SdlDevice() override;
+
+    bool openVideo(std::string* error) override;
+    void desktopSize(int* width, int* height) override;
+    bool openDisplay(int width, int height) override;
+    void closeDisplay() override;
+    void present(const uint16_t* pixels, int pitch, int width, int height) override;
+    void waitVerticalBlank() override;
+    void pumpEvents() override;
+    bool takeCloseRequest() override;
+    bool hasFocus() override;
+    void readKeyboard(uint8_t keys[256]) override;
+    MouseRead readMouse() override;
+    uint32_t ticks() override;
+    void sleepMilliseconds(uint32_t ms) override;
+    bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override;
+    void closeAudio() override;
+    void messageBox(const std::string& text, const std::string& caption) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace standin

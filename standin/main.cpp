@@ -1,0 +1,54 @@
+// The executable's entry point on systems without Windows: opens the SDL
+// device, finds the data directory and runs the game's WinMain.
+#include <windows.h>
+
+#include <standin/sdl_device.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool HoldsGameData(const std::string& directory) {
+    struct stat info;
+    return stat((directory + "/Bilder").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The pictures and sounds are read relative to the working directory. When it
+// holds none, the directory next to the executable and then the installed data
+// directory are tried; with none of them the game starts all the same.
+void ChangeToDataDirectory() {
+    if (HoldsGameData("."))
+        return;
+    std::string candidates[2];
+    if (char* base = SDL_GetBasePath()) {
+        candidates[0] = base;
+        SDL_free(base);
+    }
+    candidates[1] = KASTELLON_DATA_DIR;
+    for (const std::string& directory : candidates) {
+        if (!directory.empty() && HoldsGameData(directory) && chdir(directory.c_str()) == 0)
+            return;
+    }
+}
+
+} // namespace
+
+int main(int, char**) {
+    ChangeToDataDirectory();
+    int result;
+    {
+        standin::SdlDevice device;
+        standin::SetCurrentDevice(&device);
+        std::string error;
+        if (!device.openVideo(&error))
+            std::fprintf(stderr, "Kastellon: %s\n", error.c_str());
+        result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+        standin::SetCurrentDevice(nullptr);
+    }
+    return result;
+}

@@ -1,0 +1,54 @@
+// The game's pictures: their catalogue and the painters that draw them.
+#pragma once
+
+#include "canvas.hpp"
+
+#include <map>
+#include <string>
+
+namespace assetgen {
+
+struct PictureSpec {
+    const char* path; // relative to the output directory
+    int width;
+    int height;
+    bool keyed; // pure green shows the scene behind
+};
+
+// All 51 pictures the game loads.
+extern const PictureSpec kPictures[51];
+
+// Finished pictures by catalogue path. The screens are composed from the
+// game's own pictures, so they are drawn last.
+class PictureSet {
+  public:
+    void add(const std::string& path, Image image);
+    const Image& get(const std::string& path) const;
+    const std::map<std::string, Image>& all() const { return images_; }
+
+  private:
+    std::map<std::string, Image> images_;
+};
+
+void paintBackdrop(PictureSet& set);
+void paintProps(PictureSet& set);
+void paintFigures(PictureSet& set);
+void paintDigits(PictureSet& set);
+void paintScreens(PictureSet& set);
+
+// Shared stone masonry: courses of blocks with mortar joints, lit from the
+// upper left. Used flat for walls and wrapped around the round towers.
+struct Masonry {
+    Rgb stone;
+    Rgb mortar;
+    double courseHeight;
+    double blockWidth;
+    double originY;     // y of the first course's top
+    int periodBlocks;   // blocks per repeat in x, 0 for no repeat
+    double mortarWidth;
+    uint32_t seed;
+    double hazeAmount;  // aerial perspective for distant masonry
+};
+Rgb masonryAt(const Masonry& m, double x, double y);
+
+} // namespace assetgen
