@@ -16,15 +16,21 @@ Rgb scale(const Rgb& c, double f) {
             std::clamp(c.b * f, 0.0, 1.0)};
 }
 
-Rgb rgb8(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+Rgb rgb8(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 
-Rgb haze(const Rgb& c, double amount) { return mix(c, rgb8(176, 198, 226), amount); }
+Rgb haze(const Rgb& c, double amount) {
+    return mix(c, rgb8(176, 198, 226), amount);
+}
 
 void setSource(cairo_t* cr, const Rgb& c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
-bool isKey(const Pixel& p) { return p.r == 0 && p.g == 255 && p.b == 0; }
+bool isKey(const Pixel& p) {
+    return p.r == 0 && p.g == 255 && p.b == 0;
+}
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height),
@@ -102,8 +108,8 @@ void Canvas::blit(const Image& image, double x, double y, double scaleX, double 
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(j) * stride);
         for (int i = 0; i < image.width; ++i) {
             const Pixel& p = image.at(i, j);
-            row[i] = isKey(p) ? 0u
-                              : (0xFF000000u | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b);
+            row[i] =
+                isKey(p) ? 0u : (0xFF000000u | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b);
         }
     }
     cairo_surface_mark_dirty(src);
@@ -159,9 +165,13 @@ Image Canvas::extract(bool keyed) {
     return out;
 }
 
-Image Canvas::toOpaque() { return extract(false); }
+Image Canvas::toOpaque() {
+    return extract(false);
+}
 
-Image Canvas::toKeyed() { return extract(true); }
+Image Canvas::toKeyed() {
+    return extract(true);
+}
 
 namespace {
 void put16(std::vector<uint8_t>& v, uint32_t x) {

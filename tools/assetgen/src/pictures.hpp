@@ -43,11 +43,11 @@ struct Masonry {
     Rgb mortar;
     double courseHeight;
     double blockWidth;
-    double originY;     // y of the first course's top
-    int periodBlocks;   // blocks per repeat in x, 0 for no repeat
+    double originY;   // y of the first course's top
+    int periodBlocks; // blocks per repeat in x, 0 for no repeat
     double mortarWidth;
     uint32_t seed;
-    double hazeAmount;  // aerial perspective for distant masonry
+    double hazeAmount; // aerial perspective for distant masonry
 };
 Rgb masonryAt(const Masonry& m, double x, double y);
 

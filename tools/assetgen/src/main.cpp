@@ -1,0 +1,80 @@
+// kastellon-assetgen OUTDIR
+//
+// Draws every picture and synthesises every sound the game loads and writes
+// them under OUTDIR: the Bilder/ tree of BMP files and sound0.wav to
+// sound19.wav. The output depends only on this source and the fonts, so
+// repeated runs give identical files.
+#include "pictures.hpp"
+#include "sound.hpp"
+#include "text.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#ifndef KASTELLON_FONT_DIR
+#define KASTELLON_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writePictures(const fs::path& outDir) {
+    using namespace assetgen;
+    PictureSet set;
+    paintBackdrop(set);
+    paintProps(set);
+    paintDigits(set);
+    paintFigures(set);
+    paintScreens(set);
+    for (const PictureSpec& spec : kPictures) {
+        const Image& image = set.get(spec.path);
+        if (image.width != spec.width || image.height != spec.height) {
+            std::fprintf(stderr, "kastellon-assetgen: %s is %dx%d, not %dx%d\n", spec.path,
+                         image.width, image.height, spec.width, spec.height);
+            return false;
+        }
+        const fs::path path = outDir / spec.path;
+        fs::create_directories(path.parent_path());
+        if (!writeBmp(image, path.string())) {
+            std::fprintf(stderr, "kastellon-assetgen: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeSounds(const fs::path& outDir) {
+    using namespace assetgen;
+    const std::vector<Samples> sounds = synthesizeSounds();
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const fs::path path = outDir / ("sound" + std::to_string(i) + ".wav");
+        if (!writeWav(sounds[i], kSampleRate, path.string())) {
+            std::fprintf(stderr, "kastellon-assetgen: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kastellon-assetgen OUTDIR\n");
+        return 2;
+    }
+    const fs::path outDir = argv[1];
+    try {
+        fs::create_directories(outDir);
+        assetgen::loadFonts(KASTELLON_FONT_DIR);
+        const bool ok = writePictures(outDir) && writeSounds(outDir);
+        assetgen::releaseFonts();
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kastellon-assetgen: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,321 @@
+// The full-screen pictures: title menu with its buttons, the instructions
+// with the Back button, the credits, and the lit buttons. Their backgrounds
+// are composed from the game's own castle pictures.
+#include "noise.hpp"
+#include "pictures.hpp"
+#include "scene.hpp"
+#include "text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+struct ButtonRect {
+    int x, y, w, h;
+};
+
+// Where the buttons are: exactly the highlight rectangles the game draws
+// the lit pictures into.
+constexpr ButtonRect kStart{361, 193, 295, 79};
+constexpr ButtonRect kInstructions{361, 297, 295, 79};
+constexpr ButtonRect kQuit{361, 397, 295, 79};
+constexpr ButtonRect kBack{29, 676, 171, 56};
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+// A button plaque filling its rectangle (rounded corners aside): dark blue
+// with a brass rim, or, when lit, glowing gold.
+void drawButton(cairo_t* cr, const ButtonRect& b, const std::string& label, bool lit,
+                double fontSize) {
+    const double x = b.x, y = b.y, w = b.w, h = b.h, r = 14;
+    // Drop shadow inside the rectangle's lower edge.
+    roundedRect(cr, x + 1, y + 2, w - 2, h - 2, r);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+    cairo_fill(cr);
+    roundedRect(cr, x + 1, y + 1, w - 2, h - 3, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    if (lit) {
+        cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.86, 0.44);
+        cairo_pattern_add_color_stop_rgb(g, 0.5, 0.93, 0.62, 0.16);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.66, 0.34, 0.06);
+    } else {
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.26, 0.32, 0.50);
+        cairo_pattern_add_color_stop_rgb(g, 0.5, 0.15, 0.19, 0.33);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.09, 0.11, 0.20);
+    }
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 3);
+    setSource(cr, lit ? rgb8(255, 246, 196) : rgb8(190, 150, 72));
+    cairo_stroke(cr);
+    roundedRect(cr, x + 6, y + 6, w - 12, h - 13, r - 5);
+    cairo_set_line_width(cr, 1);
+    setSource(cr, lit ? rgb8(150, 76, 10) : rgb8(120, 96, 52));
+    cairo_stroke(cr);
+    // A sheen across the upper half.
+    roundedRect(cr, x + 8, y + 8, w - 16, (h - 16) / 2.2, r - 7);
+    cairo_set_source_rgba(cr, 1, 1, 1, lit ? 0.22 : 0.08);
+    cairo_fill(cr);
+
+    selectFont(cr, Font::SerifBold, fontSize);
+    textPathCentered(cr, label, x + w / 2, y + h / 2 - 1);
+    TextStyle style;
+    if (lit) {
+        style.top = rgb8(255, 255, 250);
+        style.bottom = rgb8(255, 240, 200);
+        style.outline = rgb8(92, 42, 4);
+    } else {
+        style.top = rgb8(246, 234, 200);
+        style.bottom = rgb8(214, 190, 130);
+        style.outline = rgb8(14, 16, 30);
+    }
+    style.outlineWidth = 1.6;
+    style.shadowOffset = 2;
+    drawTextPath(cr, style, y + 10, y + h - 10);
+}
+
+TextStyle titleStyle() {
+    TextStyle s;
+    s.top = rgb8(255, 238, 150);
+    s.bottom = rgb8(206, 120, 24);
+    s.outline = rgb8(48, 24, 6);
+    s.outlineWidth = 4;
+    s.shadowOffset = 6;
+    s.shadowAlpha = 0.55;
+    return s;
+}
+
+void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, double size) {
+    selectFont(cr, Font::SerifBold, size);
+    const TextBox box = measure(cr, text);
+    textPathCentered(cr, text, cx, cy);
+    drawTextPath(cr, titleStyle(), cy - box.height / 2, cy + box.height / 2);
+}
+
+void drawLine(cairo_t* cr, const std::string& text, double x, double baseline, Font font,
+              double size, const Rgb& colour) {
+    selectFont(cr, font, size);
+    textPathAt(cr, text, x, baseline);
+    setSource(cr, colour);
+    cairo_fill(cr);
+}
+
+void drawCentredLine(cairo_t* cr, const std::string& text, double cx, double baseline, Font font,
+                     double size, const Rgb& colour, double shadow = 0) {
+    selectFont(cr, font, size);
+    const TextBox box = measure(cr, text);
+    if (shadow > 0) {
+        textPathAt(cr, text, cx - box.advance / 2 + shadow, baseline + shadow);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+        cairo_fill(cr);
+    }
+    textPathAt(cr, text, cx - box.advance / 2, baseline);
+    setSource(cr, colour);
+    cairo_fill(cr);
+}
+
+// The castle seen around its gate, without the head-up display.
+void castleBackground(Canvas& c, const PictureSet& set, double scrollX, bool withFigures) {
+    SceneOptions options;
+    options.soldiers = withFigures;
+    options.foreground = withFigures;
+    options.hud = false;
+    composeScene(c, set, scrollX, options);
+}
+
+Image paintTitleBackground(const PictureSet& set) {
+    Canvas c(kScreenW, kScreenH);
+    castleBackground(c, set, -980, true);
+    cairo_t* cr = c.cr();
+    // Darken towards the edges and behind the menu so the lettering stands out.
+    cairo_pattern_t* v = cairo_pattern_create_radial(512, 330, 120, 512, 380, 700);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0.25);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.6);
+    cairo_set_source(cr, v);
+    cairo_paint(cr);
+    cairo_pattern_destroy(v);
+    roundedRect(cr, 331, 170, 355, 330, 24);
+    cairo_set_source_rgba(cr, 0.02, 0.03, 0.08, 0.55);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgba(cr, 0.9, 0.75, 0.4, 0.6);
+    cairo_stroke(cr);
+
+    drawTitle(cr, "Kastellon", 512, 92, 124);
+    drawCentredLine(cr, "Hold the castle with 35 shots", 512, 160, Font::SerifBold, 22,
+                    rgb8(246, 236, 206), 2);
+    drawCentredLine(cr, "Point at a button and click the left mouse button", 512, 742, Font::Sans,
+                    17, rgb8(236, 232, 220), 2);
+    return c.toOpaque();
+}
+
+Image withButtons(const Image& background, const ButtonRect* rects, const char* const* labels,
+                  int count, int litIndex, double fontSize) {
+    Canvas c(background.width, background.height);
+    c.blit(background, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        drawButton(c.cr(), rects[i], labels[i], i == litIndex, fontSize);
+    }
+    return c.toOpaque();
+}
+
+Image paintInstructionsBackground(const PictureSet& set) {
+    Canvas c(kScreenW, kScreenH);
+    castleBackground(c, set, -300, false);
+    cairo_t* cr = c.cr();
+    cairo_set_source_rgba(cr, 0.02, 0.03, 0.08, 0.45);
+    cairo_paint(cr);
+
+    // A parchment sheet.
+    const double px = 64, py = 34, pw = 896, ph = 626;
+    roundedRect(cr, px + 6, py + 8, pw, ph, 18);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_fill(cr);
+    c.paintShaded(
+        [&](cairo_t* m) {
+            roundedRect(m, px, py, pw, ph, 18);
+            cairo_fill(m);
+        },
+        [&](double x, double y) {
+            const double n = fractalNoise(x, y, 60, 40, 4, 808);
+            const double dx = (x - (px + pw / 2)) / (pw / 2), dy = (y - (py + ph / 2)) / (ph / 2);
+            const double edge = std::clamp(dx * dx * dx * dx + dy * dy * dy * dy, 0.0, 1.0);
+            Rgb col = mix(rgb8(244, 230, 196), rgb8(214, 188, 140), 0.5 * n + 0.5 * edge);
+            return col;
+        });
+    roundedRect(cr, px + 10, py + 10, pw - 20, ph - 20, 12);
+    cairo_set_line_width(cr, 2);
+    setSource(cr, rgb8(150, 106, 52));
+    cairo_stroke(cr);
+
+    const Rgb ink = rgb8(58, 36, 18), accent = rgb8(138, 34, 20);
+    drawCentredLine(cr, "How to Play", 512, 98, Font::SerifBold, 44, accent);
+    cairo_move_to(cr, 300, 116);
+    cairo_line_to(cr, 724, 116);
+    cairo_set_line_width(cr, 1.5);
+    setSource(cr, rgb8(150, 106, 52));
+    cairo_stroke(cr);
+
+    const double left = 116, keyCol = 116, textCol = 372;
+    double y = 164;
+    const char* const controls[][2] = {
+        {"Arrow keys", "pan the view left and right"},
+        {"Mouse", "aims the crosshair"},
+        {"Left button", "fires a shot"},
+        {"Escape", "returns to the menu"},
+    };
+    for (const auto& row : controls) {
+        drawLine(cr, row[0], keyCol, y, Font::SerifBold, 25, accent);
+        drawLine(cr, row[1], textCol, y, Font::Serif, 25, ink);
+        y += 38;
+    }
+    y += 10;
+    drawLine(cr, "You begin with 35 shots.", left, y, Font::Serif, 25, ink);
+    y += 48;
+
+    // Points, each with a small picture of the target.
+    struct Target {
+        const char* picture;
+        double w, h;
+        const char* name;
+        const char* points;
+    };
+    const Target targets[] = {
+        {"Bilder/Soldaten/SoldatBlauHinten.bmp", 14, 42, "Soldier on the far wall", "20 points"},
+        {"Bilder/Soldaten/SoldatBlauMitte.bmp", 14, 42, "Soldier on the battlements", "10 points"},
+        {"Bilder/Soldaten/SoldatBlauVorne.bmp", 14, 42, "Soldier on the ground", "5 points"},
+        {"Bilder/Figuren/Erdmaennchen.bmp", 24, 41, "Meerkat behind a rock", "10 points"},
+    };
+    for (const Target& t : targets) {
+        const Image& img = set.get(t.picture);
+        c.blit(img, left + 18 - t.w / 2, y - 33, t.w / img.width, t.h / img.height);
+        drawLine(cr, t.name, left + 56, y, Font::Serif, 25, ink);
+        drawLine(cr, t.points, 700, y, Font::SerifBold, 25, accent);
+        y += 50;
+    }
+    {
+        const Image& crate = set.get("Bilder/Objekte/Kiste.bmp");
+        c.blit(crate, left, y - 28, 40.0 / crate.width, 31.0 / crate.height);
+        drawLine(cr, "Supply crate on its parachute", left + 56, y, Font::Serif, 25, ink);
+        drawLine(cr, "11 more shots", 700, y, Font::SerifBold, 25, accent);
+        y += 56;
+    }
+    drawLine(cr, "The score counter shows four places: up to 9999 points.", left, y, Font::Serif,
+             23, ink);
+    drawLine(cr, "Soldiers that fall get back up once the view has moved past them.", left, y + 36,
+             Font::Serif, 23, ink);
+    return c.toOpaque();
+}
+
+Image paintCredits(const PictureSet& set) {
+    Canvas c(kScreenW, kScreenH);
+    castleBackground(c, set, -1500, false);
+    cairo_t* cr = c.cr();
+    // Evening light: a warm sky fading into a deep blue night.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kScreenH);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.04, 0.16, 0.82);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, 0.30, 0.12, 0.22, 0.68);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.03, 0.03, 0.08, 0.86);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    Rng rng(1234);
+    for (int i = 0; i < 90; ++i) {
+        const double x = rng.range(0, kScreenW), y = rng.range(0, 190);
+        cairo_arc(cr, x, y, rng.range(0.6, 1.5), 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 1, 0.92, rng.range(0.4, 0.9));
+        cairo_fill(cr);
+    }
+
+    drawTitle(cr, "Kastellon", 512, 120, 118);
+    const Rgb cream = rgb8(246, 236, 210), gold = rgb8(240, 196, 100);
+    drawCentredLine(cr, "A shooting gallery at the castle walls", 512, 214, Font::Serif, 26, cream,
+                    2);
+    const char* const roles[] = {"Game design", "Programming", "Pictures", "Sound"};
+    double y = 296;
+    for (const char* role : roles) {
+        drawCentredLine(cr, role, 512, y, Font::Sans, 20, gold, 2);
+        drawCentredLine(cr, "Kastellon developers", 512, y + 32, Font::SerifBold, 28, cream, 2);
+        y += 82;
+    }
+    drawCentredLine(cr, "Thank you for playing!", 512, 652, Font::SerifBold, 32, gold, 2);
+    drawCentredLine(cr, "Click to end the game.", 512, 716, Font::Sans, 20, cream, 2);
+    return c.toOpaque();
+}
+
+} // namespace
+
+void paintScreens(PictureSet& set) {
+    const ButtonRect menu[] = {kStart, kInstructions, kQuit};
+    const char* const menuLabels[] = {"Start", "Instructions", "Quit"};
+    const Image titleBg = paintTitleBackground(set);
+    set.add("Bilder/Haupt/Hauptbild.bmp", withButtons(titleBg, menu, menuLabels, 3, -1, 34));
+    for (int i = 0; i < 3; ++i) {
+        const Image lit = withButtons(titleBg, menu, menuLabels, 3, i, 34);
+        set.add("Bilder/Haupt/Knopf" + std::to_string(i + 1) + ".bmp",
+                crop(lit, menu[i].x, menu[i].y, menu[i].w, menu[i].h));
+    }
+    const char* const backLabel[] = {"Back"};
+    const Image helpBg = paintInstructionsBackground(set);
+    set.add("Bilder/Haupt/Anleitung.bmp", withButtons(helpBg, &kBack, backLabel, 1, -1, 28));
+    const Image backLit = withButtons(helpBg, &kBack, backLabel, 1, 0, 28);
+    set.add("Bilder/Haupt/Knopf4.bmp", crop(backLit, kBack.x, kBack.y, kBack.w, kBack.h));
+    set.add("Bilder/Haupt/Credits.bmp", paintCredits(set));
+}
+
+} // namespace assetgen

@@ -1,0 +1,445 @@
+// Checks of the generated pictures and sounds, run in the game's run
+// directory: formats and sizes, the colour key, seamless tiles, the menu
+// buttons, the sounds' levels and the generator's determinism.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------- readers
+
+uint32_t le16(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return le16(b, at) | (le16(b, at + 2) << 16);
+}
+
+std::vector<uint8_t> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels; // top row first
+    const Rgb& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Reads a 24-bit uncompressed bottom-up BMP; fails the test on anything else.
+Bitmap readBmp(const std::string& path) {
+    Bitmap bmp;
+    const std::vector<uint8_t> b = readFile(path);
+    EXPECT_GE(b.size(), 54u) << path;
+    if (b.size() < 54) {
+        return bmp;
+    }
+    EXPECT_EQ(b[0], 'B') << path;
+    EXPECT_EQ(b[1], 'M') << path;
+    EXPECT_EQ(le32(b, 2), b.size()) << path << ": file size field";
+    EXPECT_EQ(le32(b, 14), 40u) << path << ": BITMAPINFOHEADER";
+    const auto width = static_cast<int32_t>(le32(b, 18));
+    const auto height = static_cast<int32_t>(le32(b, 22));
+    EXPECT_GT(height, 0) << path << ": rows stored bottom-up";
+    EXPECT_EQ(le16(b, 26), 1u) << path;
+    EXPECT_EQ(le16(b, 28), 24u) << path << ": bits per pixel";
+    EXPECT_EQ(le32(b, 30), 0u) << path << ": uncompressed";
+    const uint32_t offset = le32(b, 10);
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
+    EXPECT_EQ(b.size(), offset + rowBytes * height) << path << ": padded rows";
+    if (width <= 0 || height <= 0 || b.size() < offset + rowBytes * height) {
+        return bmp;
+    }
+    bmp.width = width;
+    bmp.height = height;
+    bmp.pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const size_t row = offset + rowBytes * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const size_t p = row + 3 * x;
+            bmp.pixels[static_cast<size_t>(y) * width + x] = {b[p + 2], b[p + 1], b[p]};
+        }
+    }
+    return bmp;
+}
+
+uint16_t toRgb565(const Rgb& c) {
+    return ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3);
+}
+
+constexpr uint16_t kKey565 = 0x07E0;
+
+// Close to the key after the 16-bit conversion without being the key: such a
+// pixel would show as a green fringe.
+bool nearlyKey(const Rgb& c) {
+    const uint16_t v = toRgb565(c);
+    return v != kKey565 && (c.r >> 3) <= 2 && (c.b >> 3) <= 2 && (c.g >> 2) >= 56;
+}
+
+struct Wave {
+    uint32_t rate = 0;
+    uint16_t format = 0, channels = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+
+// Reads a canonical PCM WAV file: RIFF/WAVE, a 16-byte fmt chunk, data chunk.
+Wave readWav(const std::string& path) {
+    Wave w;
+    const std::vector<uint8_t> b = readFile(path);
+    EXPECT_GE(b.size(), 44u) << path;
+    if (b.size() < 44) {
+        return w;
+    }
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF") << path;
+    EXPECT_EQ(le32(b, 4), b.size() - 8) << path << ": RIFF size";
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE") << path;
+    EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "fmt ") << path;
+    EXPECT_EQ(le32(b, 16), 16u) << path << ": fmt chunk size";
+    w.format = le16(b, 20);
+    w.channels = le16(b, 22);
+    w.rate = le32(b, 24);
+    const uint32_t byteRate = le32(b, 28);
+    const uint32_t blockAlign = le16(b, 32);
+    w.bits = le16(b, 34);
+    EXPECT_EQ(byteRate, w.rate * w.channels * w.bits / 8) << path;
+    EXPECT_EQ(blockAlign, w.channels * w.bits / 8u) << path;
+    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data") << path;
+    const uint32_t dataBytes = le32(b, 40);
+    EXPECT_EQ(dataBytes + 44, b.size()) << path << ": data chunk size";
+    EXPECT_EQ(dataBytes % 2, 0u) << path;
+    for (size_t i = 44; i + 1 < b.size() && i + 1 < 44 + dataBytes; i += 2) {
+        w.samples.push_back(static_cast<int16_t>(le16(b, i)));
+    }
+    return w;
+}
+
+// ---------------------------------------------------------------- catalogue
+
+struct PictureSpec {
+    const char* path;
+    int width, height;
+    bool keyed;
+};
+
+const PictureSpec kPictures[] = {
+    {"Bilder/Hintergrund/Himmel.bmp", 600, 468, false},
+    {"Bilder/Hintergrund/Gras.bmp", 600, 300, false},
+    {"Bilder/Hintergrund/Mauer.bmp", 50, 250, false},
+    {"Bilder/Hintergrund/MauerKlein.bmp", 32, 160, false},
+    {"Bilder/Hintergrund/Tor.bmp", 350, 250, false},
+    {"Bilder/Hintergrund/MauerLinks.bmp", 202, 348, true},
+    {"Bilder/Hintergrund/MauerRechts.bmp", 202, 348, true},
+    {"Bilder/Hintergrund/Turmmauer.bmp", 140, 250, false},
+    {"Bilder/Hintergrund/TurmmauerKlein.bmp", 89, 160, false},
+    {"Bilder/Hintergrund/Zinne.bmp", 50, 50, false},
+    {"Bilder/Hintergrund/ZinneKlein.bmp", 32, 32, false},
+    {"Bilder/Hintergrund/Turmspitze.bmp", 140, 100, true},
+    {"Bilder/Hintergrund/TurmspitzeKlein.bmp", 90, 64, true},
+    {"Bilder/Hintergrund/Gewehr.bmp", 400, 103, true},
+    {"Bilder/Objekte/Fadenkreuz.bmp", 51, 51, true},
+    {"Bilder/Objekte/Schussloch.bmp", 7, 7, true},
+    {"Bilder/Objekte/Felsen.bmp", 135, 93, true},
+    {"Bilder/Figuren/Erdmaennchen.bmp", 50, 86, true},
+    {"Bilder/Figuren/ErdmaennchenTod.bmp", 50, 86, true},
+    {"Bilder/Objekte/Kiste.bmp", 100, 78, true},
+    {"Bilder/Objekte/Fallschirm.bmp", 100, 100, true},
+    {"Bilder/Zahlen/Null.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Eins.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Zwei.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Drei.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Vier.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Fuenf.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Sechs.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Sieben.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Acht.bmp", 60, 75, true},
+    {"Bilder/Zahlen/Neun.bmp", 60, 75, true},
+    {"Bilder/Schusszahlen/NullS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/EinsS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/ZweiS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/DreiS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/VierS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/FuenfS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/SechsS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/SiebenS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/AchtS.bmp", 50, 40, true},
+    {"Bilder/Schusszahlen/NeunS.bmp", 50, 40, true},
+    {"Bilder/Soldaten/SoldatBlauVorne.bmp", 64, 191, true},
+    {"Bilder/Soldaten/SoldatBlauMitte.bmp", 51, 153, true},
+    {"Bilder/Soldaten/SoldatBlauHinten.bmp", 38, 115, true},
+    {"Bilder/Haupt/Hauptbild.bmp", 1024, 768, false},
+    {"Bilder/Haupt/Anleitung.bmp", 1024, 768, false},
+    {"Bilder/Haupt/Knopf1.bmp", 295, 79, false},
+    {"Bilder/Haupt/Knopf2.bmp", 295, 79, false},
+    {"Bilder/Haupt/Knopf3.bmp", 295, 79, false},
+    {"Bilder/Haupt/Knopf4.bmp", 171, 56, false},
+    {"Bilder/Haupt/Credits.bmp", 1024, 768, false},
+};
+
+// ---------------------------------------------------------------- pictures
+
+TEST(Pictures, AllExistAsTwentyFourBitBitmapsOfTheirExactSize) {
+    ASSERT_EQ(std::size(kPictures), 51u);
+    for (const PictureSpec& spec : kPictures) {
+        ASSERT_TRUE(fs::is_regular_file(spec.path)) << spec.path;
+        const Bitmap bmp = readBmp(spec.path);
+        EXPECT_EQ(bmp.width, spec.width) << spec.path;
+        EXPECT_EQ(bmp.height, spec.height) << spec.path;
+    }
+}
+
+TEST(Pictures, KeyedPicturesHaveExactKeyAndNoGreenFringe) {
+    for (const PictureSpec& spec : kPictures) {
+        if (!spec.keyed) {
+            continue;
+        }
+        const Bitmap bmp = readBmp(spec.path);
+        size_t key = 0, fringe = 0, impureKey = 0;
+        for (const Rgb& c : bmp.pixels) {
+            if (c == Rgb{0, 255, 0}) {
+                ++key;
+            } else if (toRgb565(c) == kKey565) {
+                ++impureKey; // would be keyed by the game although not drawn as the key
+            } else if (nearlyKey(c)) {
+                ++fringe;
+            }
+        }
+        EXPECT_GT(key, 0u) << spec.path << " shows nothing through";
+        EXPECT_LT(key, bmp.pixels.size()) << spec.path << " is all key";
+        EXPECT_EQ(impureKey, 0u) << spec.path;
+        EXPECT_EQ(fringe, 0u) << spec.path;
+    }
+}
+
+TEST(Pictures, OpaquePicturesNeverContainTheKeyColour) {
+    for (const PictureSpec& spec : kPictures) {
+        if (spec.keyed) {
+            continue;
+        }
+        const Bitmap bmp = readBmp(spec.path);
+        const auto keyed = std::count_if(bmp.pixels.begin(), bmp.pixels.end(), [](const Rgb& c) {
+            return toRgb565(c) == kKey565 || nearlyKey(c);
+        });
+        EXPECT_EQ(keyed, 0) << spec.path;
+    }
+}
+
+// Sum of absolute channel differences between two columns.
+long columnDifference(const Bitmap& bmp, int a, int b) {
+    long sum = 0;
+    for (int y = 0; y < bmp.height; ++y) {
+        const Rgb &p = bmp.at(a, y), &q = bmp.at(b, y);
+        sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+    }
+    return sum;
+}
+
+TEST(Pictures, TilesJoinWithoutSeam) {
+    for (const char* path : {"Bilder/Hintergrund/Himmel.bmp", "Bilder/Hintergrund/Gras.bmp",
+                             "Bilder/Hintergrund/Mauer.bmp", "Bilder/Hintergrund/MauerKlein.bmp"}) {
+        const Bitmap bmp = readBmp(path);
+        ASSERT_GT(bmp.width, 2) << path;
+        long largestInside = 0;
+        for (int x = 0; x + 1 < bmp.width; ++x) {
+            largestInside = std::max(largestInside, columnDifference(bmp, x, x + 1));
+        }
+        const long seam = columnDifference(bmp, bmp.width - 1, 0);
+        EXPECT_LE(seam, largestInside) << path;
+    }
+}
+
+struct ButtonCase {
+    const char* screen;
+    const char* highlight;
+    int x, y, w, h; // the rectangle the game draws the highlight into
+};
+
+const ButtonCase kButtons[] = {
+    {"Bilder/Haupt/Hauptbild.bmp", "Bilder/Haupt/Knopf1.bmp", 361, 193, 295, 79},
+    {"Bilder/Haupt/Hauptbild.bmp", "Bilder/Haupt/Knopf2.bmp", 361, 297, 295, 79},
+    {"Bilder/Haupt/Hauptbild.bmp", "Bilder/Haupt/Knopf3.bmp", 361, 397, 295, 79},
+    {"Bilder/Haupt/Anleitung.bmp", "Bilder/Haupt/Knopf4.bmp", 29, 676, 171, 56},
+};
+
+double meanDistance(const Bitmap& bmp, const std::vector<std::pair<int, int>>& a,
+                    const std::vector<std::pair<int, int>>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Rgb &p = bmp.at(a[i].first, a[i].second), &q = bmp.at(b[i].first, b[i].second);
+        sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+    }
+    return sum / a.size();
+}
+
+TEST(Pictures, HighlightsLightUpTheButtonInTheirRectangle) {
+    for (const ButtonCase& b : kButtons) {
+        const Bitmap screen = readBmp(b.screen);
+        const Bitmap lit = readBmp(b.highlight);
+        ASSERT_EQ(lit.width, b.w) << b.highlight;
+        ASSERT_EQ(lit.height, b.h) << b.highlight;
+        // Where the highlight differs from the screen: it must be most of the
+        // rectangle and reach close to all four of its edges.
+        size_t changed = 0;
+        int minX = b.w, maxX = -1, minY = b.h, maxY = -1;
+        for (int y = 0; y < b.h; ++y) {
+            for (int x = 0; x < b.w; ++x) {
+                const Rgb &p = lit.at(x, y), &q = screen.at(b.x + x, b.y + y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24) {
+                    ++changed;
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+            }
+        }
+        EXPECT_GT(changed, static_cast<size_t>(b.w * b.h / 2)) << b.highlight;
+        EXPECT_LE(minX, 3) << b.highlight;
+        EXPECT_GE(maxX, b.w - 4) << b.highlight;
+        EXPECT_LE(minY, 3) << b.highlight;
+        EXPECT_GE(maxY, b.h - 4) << b.highlight;
+        // The corners of the rectangle are background in both pictures, so
+        // drawing the highlight changes only the button.
+        for (auto [x, y] : {std::pair{0, 0}, {b.w - 1, 0}, {0, b.h - 1}, {b.w - 1, b.h - 1}}) {
+            EXPECT_EQ(lit.at(x, y), screen.at(b.x + x, b.y + y))
+                << b.highlight << " corner " << x << "," << y;
+        }
+        // The button's rim sits just inside the rectangle: the screen changes
+        // sharply across the rectangle's left and right edges.
+        std::vector<std::pair<int, int>> inside, outside;
+        for (int y = b.y + 20; y < b.y + b.h - 20; ++y) {
+            inside.push_back({b.x + 2, y});
+            outside.push_back({b.x - 4, y});
+            inside.push_back({b.x + b.w - 3, y});
+            outside.push_back({b.x + b.w + 3, y});
+        }
+        EXPECT_GT(meanDistance(screen, inside, outside), 60.0) << b.highlight;
+    }
+}
+
+// ---------------------------------------------------------------- sounds
+
+struct SoundCase {
+    int index;
+    double minSeconds, maxSeconds;
+};
+
+const SoundCase kSounds[] = {
+    {0, 0.02, 0.2},   {1, 8.0, 20.0},  {2, 0.1, 1.0},   {3, 0.2, 0.999}, {4, 0.2, 0.999},
+    {5, 0.2, 0.999},  {6, 0.2, 0.999}, {7, 0.2, 0.999}, {8, 0.2, 0.999}, {9, 0.2, 0.999},
+    {10, 0.2, 0.999}, {11, 0.1, 1.0},  {12, 0.1, 1.0},  {13, 0.1, 1.0},  {14, 0.1, 1.0},
+    {15, 0.1, 1.0},   {16, 0.3, 2.5},  {17, 0.02, 0.2}, {18, 0.02, 0.2}, {19, 0.02, 0.2},
+};
+
+std::string soundName(int i) {
+    return "sound" + std::to_string(i) + ".wav";
+}
+
+TEST(Sounds, AllAreMonoSixteenBitPcmOfTheirLength) {
+    ASSERT_EQ(std::size(kSounds), 20u);
+    for (const SoundCase& s : kSounds) {
+        const std::string name = soundName(s.index);
+        ASSERT_TRUE(fs::is_regular_file(name)) << name;
+        const Wave w = readWav(name);
+        EXPECT_EQ(w.format, 1) << name;
+        EXPECT_EQ(w.channels, 1) << name;
+        EXPECT_EQ(w.bits, 16) << name;
+        EXPECT_TRUE(w.rate == 22050 || w.rate == 44100) << name;
+        ASSERT_GT(w.rate, 0u) << name;
+        const double seconds = static_cast<double>(w.samples.size()) / w.rate;
+        EXPECT_GE(seconds, s.minSeconds) << name;
+        EXPECT_LE(seconds, s.maxSeconds) << name;
+    }
+}
+
+TEST(Sounds, AreAudibleUnclippedCentredAndFaded) {
+    for (const SoundCase& s : kSounds) {
+        const std::string name = soundName(s.index);
+        const Wave w = readWav(name);
+        ASSERT_FALSE(w.samples.empty()) << name;
+        int peak = 0;
+        double mean = 0;
+        for (int16_t v : w.samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+            mean += v;
+        }
+        mean /= w.samples.size();
+        EXPECT_LT(peak, 32767) << name << " clips";
+        EXPECT_GT(peak, 8000) << name << " is nearly silent";
+        EXPECT_LT(std::fabs(mean), 0.01 * 32768) << name << " has a DC offset";
+        EXPECT_LT(std::abs(w.samples.front()), 330) << name << " starts with a click";
+        if (s.index != 1) {
+            EXPECT_LT(std::abs(w.samples.back()), 330) << name << " ends with a click";
+        }
+    }
+}
+
+TEST(Sounds, BackgroundLoopJoinsItsStartWithoutAJump) {
+    const Wave w = readWav("sound1.wav");
+    ASSERT_GT(w.samples.size(), 2u);
+    int largestStep = 0;
+    long sumSteps = 0;
+    for (size_t i = 0; i + 1 < w.samples.size(); ++i) {
+        const int step = std::abs(w.samples[i + 1] - w.samples[i]);
+        largestStep = std::max(largestStep, step);
+        sumSteps += step;
+    }
+    const double meanStep = static_cast<double>(sumSteps) / (w.samples.size() - 1);
+    const int join = std::abs(w.samples.front() - w.samples.back());
+    EXPECT_LE(join, largestStep);
+    EXPECT_LE(join, 4 * meanStep + 50);
+}
+
+// ---------------------------------------------------------------- determinism
+
+std::vector<fs::path> filesUnder(const fs::path& root) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) {
+            files.push_back(fs::relative(e.path(), root));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Generator, SameSourceGivesTheSameBytes) {
+    const fs::path base = fs::temp_directory_path() /
+                          ("kastellon-assets-" + std::to_string(static_cast<long>(::getpid())));
+    const fs::path a = base / "a", b = base / "b";
+    fs::remove_all(base);
+    for (const fs::path& dir : {a, b}) {
+        const std::string cmd =
+            std::string("\"") + KASTELLON_ASSETGEN_PATH + "\" \"" + dir.string() + "\"";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    const std::vector<fs::path> files = filesUnder(a);
+    EXPECT_EQ(files.size(), 71u);
+    EXPECT_EQ(files, filesUnder(b));
+    for (const fs::path& f : files) {
+        const std::vector<uint8_t> bytes = readFile(a / f);
+        EXPECT_EQ(bytes, readFile(b / f)) << f;
+        // The build's own output in the run directory is the same too.
+        EXPECT_EQ(bytes, readFile(f)) << f << " in the run directory is stale";
+    }
+    fs::remove_all(base);
+}
+
+} // namespace
