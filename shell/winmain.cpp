@@ -33,8 +33,8 @@ int InitWindow(HINSTANCE hInstance, int nCmdShow) {
     // before the display mode changes.
     int height = GetSystemMetrics(SM_CYSCREEN);
     int width = GetSystemMetrics(SM_CXSCREEN);
-    hwnd = CreateWindowEx(WS_EX_TOPMOST, "Window Class", "Kastellon", WS_POPUP, 0, 0, width,
-                          height, NULL, NULL, hInstance, NULL);
+    hwnd = CreateWindowEx(WS_EX_TOPMOST, "Window Class", "Kastellon", WS_POPUP, 0, 0, width, height,
+                          NULL, NULL, hInstance, NULL);
     if (hwnd == NULL)
         return 0;
 

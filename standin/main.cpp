@@ -36,17 +36,20 @@ void ChangeToDataDirectory() {
     }
 }
 
+std::string ProgramName(const char* path) {
+    std::string name = path ? path : "Kastellon";
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
 } // namespace
 
-int main(int, char**) {
+int main(int, char** argv) {
     ChangeToDataDirectory();
     int result;
     {
-        standin::SdlDevice device;
+        standin::SdlDevice device(ProgramName(argv[0]));
         standin::SetCurrentDevice(&device);
-        std::string error;
-        if (!device.openVideo(&error))
-            std::fprintf(stderr, "Kastellon: %s\n", error.c_str());
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
     }

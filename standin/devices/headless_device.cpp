@@ -21,7 +21,9 @@ uint64_t HeadlessDevice::Checksum(const uint16_t* pixels, int pitch, int width, 
     return hash;
 }
 
-void HeadlessDevice::setTicks(uint32_t now) { now_ = now; }
+void HeadlessDevice::setTicks(uint32_t now) {
+    now_ = now;
+}
 
 void HeadlessDevice::advance(uint32_t milliseconds) {
     now_ += milliseconds;
@@ -49,7 +51,9 @@ bool HeadlessDevice::openDisplay(int width, int height) {
     return true;
 }
 
-void HeadlessDevice::closeDisplay() { displayOpen_ = false; }
+void HeadlessDevice::closeDisplay() {
+    displayOpen_ = false;
+}
 
 void HeadlessDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
     ++presented_;
@@ -123,7 +127,9 @@ bool HeadlessDevice::openAudio(const AudioSpec& wanted, AudioCallback callback,
     return true;
 }
 
-void HeadlessDevice::closeAudio() { audioCallback_ = nullptr; }
+void HeadlessDevice::closeAudio() {
+    audioCallback_ = nullptr;
+}
 
 void HeadlessDevice::renderAudioUntilNow() {
     if (!audioCallback_)

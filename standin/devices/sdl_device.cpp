@@ -22,73 +22,135 @@ uint8_t DirectInputCode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
         return static_cast<uint8_t>(0x3B + (code - SDL_SCANCODE_F1));
     switch (code) {
-    case SDL_SCANCODE_RETURN: return 0x1C;
-    case SDL_SCANCODE_ESCAPE: return 0x01;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E;
-    case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_SPACE: return 0x39;
-    case SDL_SCANCODE_MINUS: return 0x0C;
-    case SDL_SCANCODE_EQUALS: return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-    case SDL_SCANCODE_BACKSLASH: return 0x2B;
-    case SDL_SCANCODE_SEMICOLON: return 0x27;
-    case SDL_SCANCODE_APOSTROPHE: return 0x28;
-    case SDL_SCANCODE_GRAVE: return 0x29;
-    case SDL_SCANCODE_COMMA: return 0x33;
-    case SDL_SCANCODE_PERIOD: return 0x34;
-    case SDL_SCANCODE_SLASH: return 0x35;
-    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
-    case SDL_SCANCODE_F11: return 0x57;
-    case SDL_SCANCODE_F12: return 0x58;
-    case SDL_SCANCODE_PRINTSCREEN: return 0xB7;
-    case SDL_SCANCODE_SCROLLLOCK: return 0x46;
-    case SDL_SCANCODE_PAUSE: return 0xC5;
-    case SDL_SCANCODE_INSERT: return 0xD2;
-    case SDL_SCANCODE_HOME: return 0xC7;
-    case SDL_SCANCODE_PAGEUP: return 0xC9;
-    case SDL_SCANCODE_DELETE: return 0xD3;
-    case SDL_SCANCODE_END: return 0xCF;
-    case SDL_SCANCODE_PAGEDOWN: return 0xD1;
-    case SDL_SCANCODE_RIGHT: return 0xCD;
-    case SDL_SCANCODE_LEFT: return 0xCB;
-    case SDL_SCANCODE_DOWN: return 0xD0;
-    case SDL_SCANCODE_UP: return 0xC8;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
-    case SDL_SCANCODE_KP_DIVIDE: return 0xB5;
-    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-    case SDL_SCANCODE_KP_MINUS: return 0x4A;
-    case SDL_SCANCODE_KP_PLUS: return 0x4E;
-    case SDL_SCANCODE_KP_ENTER: return 0x9C;
-    case SDL_SCANCODE_KP_1: return 0x4F;
-    case SDL_SCANCODE_KP_2: return 0x50;
-    case SDL_SCANCODE_KP_3: return 0x51;
-    case SDL_SCANCODE_KP_4: return 0x4B;
-    case SDL_SCANCODE_KP_5: return 0x4C;
-    case SDL_SCANCODE_KP_6: return 0x4D;
-    case SDL_SCANCODE_KP_7: return 0x47;
-    case SDL_SCANCODE_KP_8: return 0x48;
-    case SDL_SCANCODE_KP_9: return 0x49;
-    case SDL_SCANCODE_KP_0: return 0x52;
-    case SDL_SCANCODE_KP_PERIOD: return 0x53;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
-    case SDL_SCANCODE_APPLICATION: return 0xDD;
-    case SDL_SCANCODE_LCTRL: return 0x1D;
-    case SDL_SCANCODE_LSHIFT: return 0x2A;
-    case SDL_SCANCODE_LALT: return 0x38;
-    case SDL_SCANCODE_LGUI: return 0xDB;
-    case SDL_SCANCODE_RCTRL: return 0x9D;
-    case SDL_SCANCODE_RSHIFT: return 0x36;
-    case SDL_SCANCODE_RALT: return 0xB8;
-    case SDL_SCANCODE_RGUI: return 0xDC;
-    default: return 0;
+    case SDL_SCANCODE_RETURN:
+        return 0x1C;
+    case SDL_SCANCODE_ESCAPE:
+        return 0x01;
+    case SDL_SCANCODE_BACKSPACE:
+        return 0x0E;
+    case SDL_SCANCODE_TAB:
+        return 0x0F;
+    case SDL_SCANCODE_SPACE:
+        return 0x39;
+    case SDL_SCANCODE_MINUS:
+        return 0x0C;
+    case SDL_SCANCODE_EQUALS:
+        return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return 0x1B;
+    case SDL_SCANCODE_BACKSLASH:
+        return 0x2B;
+    case SDL_SCANCODE_SEMICOLON:
+        return 0x27;
+    case SDL_SCANCODE_APOSTROPHE:
+        return 0x28;
+    case SDL_SCANCODE_GRAVE:
+        return 0x29;
+    case SDL_SCANCODE_COMMA:
+        return 0x33;
+    case SDL_SCANCODE_PERIOD:
+        return 0x34;
+    case SDL_SCANCODE_SLASH:
+        return 0x35;
+    case SDL_SCANCODE_CAPSLOCK:
+        return 0x3A;
+    case SDL_SCANCODE_F11:
+        return 0x57;
+    case SDL_SCANCODE_F12:
+        return 0x58;
+    case SDL_SCANCODE_PRINTSCREEN:
+        return 0xB7;
+    case SDL_SCANCODE_SCROLLLOCK:
+        return 0x46;
+    case SDL_SCANCODE_PAUSE:
+        return 0xC5;
+    case SDL_SCANCODE_INSERT:
+        return 0xD2;
+    case SDL_SCANCODE_HOME:
+        return 0xC7;
+    case SDL_SCANCODE_PAGEUP:
+        return 0xC9;
+    case SDL_SCANCODE_DELETE:
+        return 0xD3;
+    case SDL_SCANCODE_END:
+        return 0xCF;
+    case SDL_SCANCODE_PAGEDOWN:
+        return 0xD1;
+    case SDL_SCANCODE_RIGHT:
+        return 0xCD;
+    case SDL_SCANCODE_LEFT:
+        return 0xCB;
+    case SDL_SCANCODE_DOWN:
+        return 0xD0;
+    case SDL_SCANCODE_UP:
+        return 0xC8;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+        return 0x45;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return 0xB5;
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return 0x37;
+    case SDL_SCANCODE_KP_MINUS:
+        return 0x4A;
+    case SDL_SCANCODE_KP_PLUS:
+        return 0x4E;
+    case SDL_SCANCODE_KP_ENTER:
+        return 0x9C;
+    case SDL_SCANCODE_KP_1:
+        return 0x4F;
+    case SDL_SCANCODE_KP_2:
+        return 0x50;
+    case SDL_SCANCODE_KP_3:
+        return 0x51;
+    case SDL_SCANCODE_KP_4:
+        return 0x4B;
+    case SDL_SCANCODE_KP_5:
+        return 0x4C;
+    case SDL_SCANCODE_KP_6:
+        return 0x4D;
+    case SDL_SCANCODE_KP_7:
+        return 0x47;
+    case SDL_SCANCODE_KP_8:
+        return 0x48;
+    case SDL_SCANCODE_KP_9:
+        return 0x49;
+    case SDL_SCANCODE_KP_0:
+        return 0x52;
+    case SDL_SCANCODE_KP_PERIOD:
+        return 0x53;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+        return 0x56;
+    case SDL_SCANCODE_APPLICATION:
+        return 0xDD;
+    case SDL_SCANCODE_LCTRL:
+        return 0x1D;
+    case SDL_SCANCODE_LSHIFT:
+        return 0x2A;
+    case SDL_SCANCODE_LALT:
+        return 0x38;
+    case SDL_SCANCODE_LGUI:
+        return 0xDB;
+    case SDL_SCANCODE_RCTRL:
+        return 0x9D;
+    case SDL_SCANCODE_RSHIFT:
+        return 0x36;
+    case SDL_SCANCODE_RALT:
+        return 0xB8;
+    case SDL_SCANCODE_RGUI:
+        return 0xDC;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
 struct SdlDevice::Impl {
+    std::string programName;
     bool videoReady = false;
+    bool videoFailureReported = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -128,7 +190,9 @@ struct SdlDevice::Impl {
     }
 };
 
-SdlDevice::SdlDevice() : impl_(std::make_unique<Impl>()) {}
+SdlDevice::SdlDevice(const std::string& programName) : impl_(std::make_unique<Impl>()) {
+    impl_->programName = programName;
+}
 
 SdlDevice::~SdlDevice() {
     closeAudio();
@@ -142,21 +206,31 @@ bool SdlDevice::openVideo(std::string* error) {
     if (impl_->videoReady)
         return true;
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error)
-            *error = std::string("cannot open a display: ") + SDL_GetError();
-        return false;
-    }
+    std::string reason;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!asked && !(x11 && *x11) && !(wayland && *wayland))
+        reason = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        reason = std::string("cannot open a display: ") + SDL_GetError();
     // Without a display SDL falls back to drivers that show nothing; a player
     // must be told instead, unless those drivers were asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+    const char* driver = reason.empty() ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (reason.empty() && driver &&
+        (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
         !(asked && !std::strcmp(asked, driver))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        reason = "cannot open a display: no X11 or Wayland display is available "
+                 "(DISPLAY and WAYLAND_DISPLAY are not usable)";
+    }
+    if (!reason.empty()) {
+        // The player learns once why no window opened.
+        if (!impl_->videoFailureReported)
+            std::fprintf(stderr, "%s: %s\n", impl_->programName.c_str(), reason.c_str());
+        impl_->videoFailureReported = true;
         if (error)
-            *error = "cannot open a display: no X11 or Wayland display is available "
-                     "(DISPLAY and WAYLAND_DISPLAY are not usable)";
+            *error = reason;
         return false;
     }
     impl_->videoReady = true;
@@ -181,8 +255,7 @@ bool SdlDevice::openDisplay(int width, int height) {
     if (!openVideo(nullptr))
         return false;
     d.window = SDL_CreateWindow("Kastellon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height,
-                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+                                height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window)
         return false;
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -315,7 +388,9 @@ bool SdlDevice::takeCloseRequest() {
     return requested;
 }
 
-bool SdlDevice::hasFocus() { return impl_->focus; }
+bool SdlDevice::hasFocus() {
+    return impl_->focus;
+}
 
 void SdlDevice::readKeyboard(uint8_t keys[256]) {
     pumpEvents();
@@ -338,9 +413,13 @@ MouseRead SdlDevice::readMouse() {
     return read;
 }
 
-uint32_t SdlDevice::ticks() { return SDL_GetTicks(); }
+uint32_t SdlDevice::ticks() {
+    return SDL_GetTicks();
+}
 
-void SdlDevice::sleepMilliseconds(uint32_t ms) { SDL_Delay(ms); }
+void SdlDevice::sleepMilliseconds(uint32_t ms) {
+    SDL_Delay(ms);
+}
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
     Impl& d = *impl_;

@@ -16,7 +16,9 @@ Device* CurrentDevice() {
     return currentDevice;
 }
 
-void SetCurrentDevice(Device* device) { currentDevice = device; }
+void SetCurrentDevice(Device* device) {
+    currentDevice = device;
+}
 
 void Unsupported(const char* function, const char* what) {
     std::fprintf(stderr, "stand-in: %s: %s\n", function, what);

@@ -1,11 +1,145 @@
-// Placeholder until DirectInput is built.
+// DirectInput 8: the system keyboard as a 256-byte state by key code and the
+// system mouse as relative motion with its buttons, read from the device.
 #include <dinput.h>
-const DIDATAFORMAT c_dfDIKeyboard = {};
-const DIDATAFORMAT c_dfDIMouse = {};
-const GUID GUID_SysKeyboard = {};
-const GUID GUID_SysMouse = {};
-const IID IID_IDirectInput8A = {};
-HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD, REFIID, LPVOID* out, LPUNKNOWN) {
+
+#include <standin/device.h>
+#include <standin/fail.h>
+#include <standin/input_trace.h>
+
+#include <cstring>
+
+const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), 0, 0, 256, 0, nullptr};
+const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT), 0, 0, sizeof(DIMOUSESTATE), 0, nullptr};
+
+// Identifiers of the stand-in's own; they are compared, never interpreted.
+const GUID GUID_SysKeyboard = {
+    0x4b61736b, 0x0001, 0x0000, {'k', 'e', 'y', 'b', 'o', 'a', 'r', 'd'}};
+const GUID GUID_SysMouse = {0x4b61736b, 0x0002, 0x0000, {'m', 'o', 'u', 's', 'e', 0, 0, 0}};
+const IID IID_IDirectInput8A = {
+    0x4b61736b, 0x0003, 0x0008, {'d', 'i', 'n', 'p', 'u', 't', '8', 'a'}};
+
+namespace standin {
+namespace {
+
+std::vector<std::string>* inputTrace = nullptr;
+
+bool SameGuid(const GUID& a, const GUID& b) {
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+
+class InputDevice : public IDirectInputDevice8A {
+  public:
+    explicit InputDevice(bool keyboard) : keyboard_(keyboard) {}
+
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT SetDataFormat(LPCDIDATAFORMAT format) override {
+        if (format != (keyboard_ ? &c_dfDIKeyboard : &c_dfDIMouse))
+            Unsupported("IDirectInputDevice8A::SetDataFormat",
+                        "only c_dfDIKeyboard on the keyboard and c_dfDIMouse on the mouse");
+        formatSet_ = true;
+        return DI_OK;
+    }
+    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
+        if (flags != (DISCL_FOREGROUND | DISCL_NONEXCLUSIVE))
+            Unsupported("IDirectInputDevice8A::SetCooperativeLevel",
+                        "only DISCL_FOREGROUND | DISCL_NONEXCLUSIVE");
+        return window ? DI_OK : DIERR_INVALIDPARAM;
+    }
+    HRESULT Acquire() override {
+        log("Acquire");
+        if (!formatSet_)
+            return DIERR_INVALIDPARAM;
+        acquired_ = true;
+        return DI_OK;
+    }
+    HRESULT Unacquire() override {
+        log("Unacquire");
+        acquired_ = false;
+        return DI_OK;
+    }
+    // A foreground device reads nothing while the window is in the
+    // background; it delivers again as soon as the window is back in front.
+    HRESULT GetDeviceState(DWORD size, LPVOID data) override {
+        log("GetDeviceState");
+        if (!data || size != (keyboard_ ? 256u : sizeof(DIMOUSESTATE)))
+            Unsupported("IDirectInputDevice8A::GetDeviceState",
+                        "the size must be that of the device's data format");
+        std::memset(data, 0, size);
+        if (!acquired_)
+            return DIERR_NOTACQUIRED;
+        Device* device = CurrentDevice();
+        if (keyboard_) {
+            device->readKeyboard(static_cast<uint8_t*>(data));
+        } else {
+            MouseRead read = device->readMouse();
+            auto* state = static_cast<DIMOUSESTATE*>(data);
+            state->lX = read.dx;
+            state->lY = read.dy;
+            state->rgbButtons[0] = read.leftDown ? 0x80 : 0;
+        }
+        return device->hasFocus() ? DI_OK : DIERR_INPUTLOST;
+    }
+
+  private:
+    void log(const char* call) {
+        if (inputTrace)
+            inputTrace->push_back(std::string(keyboard_ ? "keyboard " : "mouse ") + call);
+    }
+
+    bool keyboard_;
+    bool formatSet_ = false;
+    bool acquired_ = false;
+    ULONG references_ = 1;
+};
+
+class DirectInput : public IDirectInput8A {
+  public:
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, LPUNKNOWN outer) override {
+        if (!device || outer)
+            return DIERR_INVALIDPARAM;
+        if (SameGuid(guid, GUID_SysKeyboard))
+            *device = new InputDevice(true);
+        else if (SameGuid(guid, GUID_SysMouse))
+            *device = new InputDevice(false);
+        else
+            Unsupported("IDirectInput8A::CreateDevice", "only the system keyboard and mouse");
+        return DI_OK;
+    }
+
+  private:
+    ULONG references_ = 1;
+};
+
+} // namespace
+
+void TraceInputCalls(std::vector<std::string>* log) {
+    inputTrace = log;
+}
+
+} // namespace standin
+
+HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid, LPVOID* out,
+                                  LPUNKNOWN outer) {
+    if (!out)
+        return DIERR_INVALIDPARAM;
     *out = nullptr;
-    return E_FAIL;
+    if (!instance || version != 0x0800 || !standin::SameGuid(iid, IID_IDirectInput8A) || outer)
+        standin::Unsupported("DirectInput8Create",
+                             "only version 0x0800 of IDirectInput8A for this program");
+    *out = static_cast<IDirectInput8A*>(new standin::DirectInput());
+    return DI_OK;
 }

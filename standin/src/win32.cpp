@@ -121,7 +121,9 @@ BOOL ShowWindow(HWND, int) {
     return FALSE;
 }
 
-BOOL UpdateWindow(HWND window) { return window && window->alive; }
+BOOL UpdateWindow(HWND window) {
+    return window && window->alive;
+}
 
 int ShowCursor(BOOL show) {
     // The game draws its own crosshair; the device never shows the system
@@ -212,9 +214,13 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
     return 0;
 }
 
-DWORD GetTickCount() { return standin::CurrentDevice()->ticks(); }
+DWORD GetTickCount() {
+    return standin::CurrentDevice()->ticks();
+}
 
-void Sleep(DWORD milliseconds) { standin::CurrentDevice()->sleepMilliseconds(milliseconds); }
+void Sleep(DWORD milliseconds) {
+    standin::CurrentDevice()->sleepMilliseconds(milliseconds);
+}
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     if (type != MB_OK)

@@ -25,10 +25,10 @@ class HeadlessDevice : public Device {
     // --- what the test sets up ---
     bool videoAvailable = true;
     bool audioAvailable = true;
-    bool captureAudio = true;     // keep every rendered sample in `audio`
-    bool keepFrames = false;      // keep every presented frame in `frames`
-    uint32_t tickStep = 1;        // the clock advances this much per read
-    int frameLimit = 1000000;     // presenting more frames than this throws
+    bool captureAudio = true; // keep every rendered sample in `audio`
+    bool keepFrames = false;  // keep every presented frame in `frames`
+    uint32_t tickStep = 1;    // the clock advances this much per read
+    int frameLimit = 1000000; // presenting more frames than this throws
     int desktopWidth = 1920;
     int desktopHeight = 1080;
 

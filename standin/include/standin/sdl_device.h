@@ -11,7 +11,8 @@ namespace standin {
 
 class SdlDevice : public Device {
   public:
-    SdlDevice();
+    // programName prefixes the one line printed when no display can be opened.
+    explicit SdlDevice(const std::string& programName);
     ~SdlDevice() override;
 
     bool openVideo(std::string* error) override;

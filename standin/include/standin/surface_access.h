@@ -33,7 +33,7 @@ struct BlitRecord {
     LPDIRECTDRAWSURFACE target;
     LPDIRECTDRAWSURFACE source; // null for a colour fill (or a blit from a missing picture)
     std::string sourceName;
-    bool hasRect;               // false: the whole target
+    bool hasRect; // false: the whole target
     RECT rect;
     DWORD flags;
 };
