@@ -30,7 +30,7 @@ Masonry mainMasonry(int periodBlocks) {
 }
 
 Masonry distantMasonry(int periodBlocks) {
-    return {kStone, kMortar, 16, 32, 6, periodBlocks, 1.5, 23, kDistantHaze};
+    return {kStone, kMortar, 11, 16, 6, periodBlocks * 2, 1.3, 23, kDistantHaze};
 }
 
 double wrapCoord(double x, double period) {
@@ -46,7 +46,7 @@ Rgb masonrySample(const Masonry& m, double x, double y) {
     const auto course = static_cast<int64_t>(std::floor(cy));
     const double yy = (cy - static_cast<double>(course)) * m.courseHeight;
     const double offset = ((course & 1) ? 0.5 : 0.0) * m.blockWidth +
-                          (hash2(course, 7, m.seed) - 0.5) * 0.3 * m.blockWidth;
+                          (hash2(course, 7, m.seed) - 0.5) * 0.4 * m.blockWidth;
     const double bx = x - offset;
     const auto block = static_cast<int64_t>(std::floor(bx / m.blockWidth));
     const double xx = bx - static_cast<double>(block) * m.blockWidth;
@@ -626,7 +626,7 @@ Image paintWallEnd(bool towerOnRight) {
             col = scale(col, 0.78);
         }
         // The outer face of each merlon is in shade.
-        if (merlon && f > 0.84) {
+        if (merlon && f > 0.84 && y < stepTop) {
             col = scale(col, 0.8);
         }
         // The lower end of the wall fades into the haze near the ground.

@@ -216,126 +216,144 @@ Image paintMeerkat(bool dead) {
     const int W = 50, H = 86;
     Canvas c(W, H);
     cairo_t* cr = c.cr();
-    Painter p{cr, 0.0, rgb8(72, 52, 34), 1.2};
+    Painter p{cr, 0.0, rgb8(64, 44, 28), 1.2};
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const Rgb fur = rgb8(202, 162, 110), belly = rgb8(236, 210, 166), dark = rgb8(70, 50, 36);
+    const Rgb fur = rgb8(196, 150, 96), belly = rgb8(232, 204, 156), dark = rgb8(58, 40, 28);
 
     if (dead) {
-        cairo_translate(cr, 20, 54);
-        cairo_rotate(cr, 16 * kPi / 180);
-        cairo_translate(cr, -20, -54);
+        cairo_translate(cr, 23, 56);
+        cairo_rotate(cr, 17 * kPi / 180);
+        cairo_translate(cr, -20, -56);
     }
 
-    // Tail curling out to the right, behind the body.
-    cairo_move_to(cr, 28, 80);
-    cairo_curve_to(cr, 40, 80, 46, 70, 45, 54);
-    p.line(p.outline, 6.5);
-    cairo_move_to(cr, 28, 80);
-    cairo_curve_to(cr, 40, 80, 46, 70, 45, 54);
-    p.line(fur, 4.5);
-    cairo_move_to(cr, 45.3, 60);
-    cairo_line_to(cr, 45, 54);
-    p.line(dark, 4.2);
+    // Tail curling out to the right, behind the body, with a dark tip.
+    auto tail = [&] {
+        cairo_move_to(cr, 27, 82);
+        cairo_curve_to(cr, 40, 82, 46, 72, 44, 56);
+    };
+    tail();
+    p.line(p.outline, 6.4);
+    tail();
+    p.line(scale(fur, 0.9), 4.4);
+    cairo_move_to(cr, 44.6, 62);
+    cairo_line_to(cr, 44, 56);
+    p.line(dark, 4.0);
 
-    // Body: a tall pear.
-    cairo_move_to(cr, 11, 24);
-    cairo_curve_to(cr, 4, 40, 2, 60, 5, 88);
-    cairo_line_to(cr, 31, 88);
-    cairo_curve_to(cr, 34, 60, 32, 40, 25, 24);
+    // Body: narrow shoulders, a full belly, sitting on its haunches.
+    cairo_move_to(cr, 12, 25);
+    cairo_curve_to(cr, 7, 32, 4, 46, 4, 62);
+    cairo_curve_to(cr, 4, 74, 5, 82, 6, 88);
+    cairo_line_to(cr, 30, 88);
+    cairo_curve_to(cr, 31, 82, 32, 74, 32, 62);
+    cairo_curve_to(cr, 32, 46, 29, 32, 24, 25);
     cairo_close_path(cr);
-    p.fill(fur, 4, 33);
-    // Faint dark bands across the back, seen at the sides.
-    for (double y : {40.0, 50.0, 60.0}) {
-        cairo_move_to(cr, 5.5, y);
-        cairo_line_to(cr, 8.5, y + 2);
-        cairo_move_to(cr, 30.5, y);
-        cairo_line_to(cr, 27.5, y + 2);
+    p.fill(fur, 4, 32);
+    // Dark bands across the back, showing at the flanks.
+    for (double y : {44.0, 52.0, 60.0, 68.0}) {
+        cairo_move_to(cr, 5.2, y);
+        cairo_line_to(cr, 8.0, y + 1.6);
+        cairo_move_to(cr, 30.8, y);
+        cairo_line_to(cr, 28.0, y + 1.6);
     }
-    p.line(scale(fur, 0.7), 1.4);
-    ellipse(cr, 18, 62, 8.5, 21);
-    p.fill(belly, 10, 27, false);
+    p.line(scale(fur, 0.62), 1.3);
+    // The pale chest and belly, blending into the fur.
+    {
+        cairo_save(cr);
+        cairo_translate(cr, 18, 60);
+        cairo_scale(cr, 1.0, 2.6);
+        cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 2, 0, 0, 8);
+        cairo_pattern_add_color_stop_rgba(g, 0, belly.r, belly.g, belly.b, 1);
+        cairo_pattern_add_color_stop_rgba(g, 1, belly.r, belly.g, belly.b, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, 0, 0, 8, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+    }
 
-    // Front paws.
-    if (dead) {
-        cairo_move_to(cr, 12, 40);
-        cairo_line_to(cr, 10, 56);
-        cairo_move_to(cr, 24, 40);
-        cairo_line_to(cr, 26, 56);
-        p.line(p.outline, 4.6);
-        cairo_move_to(cr, 12, 40);
-        cairo_line_to(cr, 10, 56);
-        cairo_move_to(cr, 24, 40);
-        cairo_line_to(cr, 26, 56);
-        p.line(fur, 2.8);
-    } else {
-        for (double sx : {-1.0, 1.0}) {
-            cairo_move_to(cr, 18 + sx * 7, 38);
-            cairo_curve_to(cr, 18 + sx * 7, 44, 18 + sx * 3, 46, 18 + sx * 3.2, 50);
-            p.line(p.outline, 4.6);
-            cairo_move_to(cr, 18 + sx * 7, 38);
-            cairo_curve_to(cr, 18 + sx * 7, 44, 18 + sx * 3, 46, 18 + sx * 3.2, 50);
-            p.line(fur, 2.8);
-            ellipse(cr, 18 + sx * 3.2, 50.5, 2, 1.6);
-            p.flat(dark);
+    // Front paws: held up at the chest, or hanging limp.
+    for (double sx : {-1.0, 1.0}) {
+        auto arm = [&] {
+            if (dead) {
+                cairo_move_to(cr, 18 + sx * 6.5, 38);
+                cairo_curve_to(cr, 18 + sx * 8, 46, 18 + sx * 8.5, 52, 18 + sx * 8, 58);
+            } else {
+                cairo_move_to(cr, 18 + sx * 6.5, 37);
+                cairo_curve_to(cr, 18 + sx * 7, 43, 18 + sx * 3.5, 45, 18 + sx * 3.4, 49);
+            }
+        };
+        arm();
+        p.line(p.outline, 4.8);
+        arm();
+        p.line(fur, 3.0);
+        if (dead) {
+            ellipse(cr, 18 + sx * 8, 59, 1.8, 1.4);
+        } else {
+            ellipse(cr, 18 + sx * 3.4, 50, 2.0, 1.5);
         }
+        p.flat(dark);
     }
 
-    // Head: round crown, pointed muzzle, small ears, dark eye patches.
-    ellipse(cr, 8.2, 10.5, 2.8, 2.6);
-    ellipse(cr, 27.8, 10.5, 2.8, 2.6);
+    // Head: round crown, pointed muzzle, small dark ears, dark eye patches.
+    ellipse(cr, 7.6, 11.5, 2.9, 2.7);
+    ellipse(cr, 28.4, 11.5, 2.9, 2.7);
     p.fill(dark, 5, 31);
-    cairo_move_to(cr, 8.5, 13);
-    cairo_curve_to(cr, 8.5, 4, 27.5, 4, 27.5, 13);
-    cairo_curve_to(cr, 27.5, 18, 22, 22, 19.5, 26);
-    cairo_curve_to(cr, 18.6, 27.2, 17.4, 27.2, 16.5, 26);
-    cairo_curve_to(cr, 14, 22, 8.5, 18, 8.5, 13);
+    cairo_move_to(cr, 8, 13);
+    cairo_curve_to(cr, 8, 2.5, 28, 2.5, 28, 13);
+    cairo_curve_to(cr, 28, 18.5, 22, 22, 19.6, 27);
+    cairo_curve_to(cr, 18.8, 28.4, 17.2, 28.4, 16.4, 27);
+    cairo_curve_to(cr, 14, 22, 8, 18.5, 8, 13);
     cairo_close_path(cr);
     p.fill(fur, 8, 28);
-    ellipse(cr, 18, 20, 4.2, 4);
-    p.flat(scale(belly, 0.98));
+    ellipse(cr, 18, 20.5, 4.2, 4.6);
+    p.flat(scale(belly, 0.96));
+    cairo_move_to(cr, 18, 4.5);
+    cairo_line_to(cr, 18, 10);
+    p.line(scale(fur, 0.8), 1.6);
     for (double sx : {-1.0, 1.0}) {
         cairo_save(cr);
-        cairo_translate(cr, 18 + sx * 4.6, 13.6);
-        cairo_rotate(cr, sx * 0.5);
-        ellipse(cr, 0, 0, 3.4, 2.5);
+        cairo_translate(cr, 18 + sx * 4.8, 13.8);
+        cairo_rotate(cr, sx * 0.55);
+        ellipse(cr, 0, 0, 3.8, 2.8);
         cairo_restore(cr);
         p.flat(dark);
     }
-    ellipse(cr, 18, 25.2, 2, 1.5);
-    p.flat(rgb8(24, 18, 16));
+    ellipse(cr, 18, 26.2, 2.1, 1.5);
+    p.flat(rgb8(22, 16, 14));
     if (dead) {
         // Crossed-out eyes.
         for (double sx : {-1.0, 1.0}) {
-            const double ex = 18 + sx * 4.6, ey = 13.6;
-            cairo_move_to(cr, ex - 2.2, ey - 2.2);
-            cairo_line_to(cr, ex + 2.2, ey + 2.2);
-            cairo_move_to(cr, ex + 2.2, ey - 2.2);
-            cairo_line_to(cr, ex - 2.2, ey + 2.2);
+            const double ex = 18 + sx * 4.8, ey = 13.8;
+            cairo_move_to(cr, ex - 2.4, ey - 2.4);
+            cairo_line_to(cr, ex + 2.4, ey + 2.4);
+            cairo_move_to(cr, ex + 2.4, ey - 2.4);
+            cairo_line_to(cr, ex - 2.4, ey + 2.4);
         }
-        p.line(rgb8(250, 240, 226), 1.1);
-        // Tongue out of the side of the mouth.
-        ellipse(cr, 20.2, 28.6, 1.8, 2.6);
-        p.fill(rgb8(228, 108, 120), 18, 22);
+        p.line(rgb8(250, 236, 214), 1.3);
+        // Tongue hanging out of the side of the mouth.
+        ellipse(cr, 20.4, 29.8, 2.0, 2.9);
+        p.fill(rgb8(226, 102, 116), 18, 23);
         // The wound with a splash.
-        cairo_move_to(cr, 19, 42);
-        for (int i = 0; i <= 12; ++i) {
-            const double a = 2 * kPi * i / 12;
-            const double r = (i % 2 == 0) ? 5.2 : 3.0;
+        cairo_move_to(cr, 24, 44);
+        for (int i = 0; i <= 14; ++i) {
+            const double a = 2 * kPi * i / 14;
+            const double r = (i % 2 == 0) ? 5.6 : 3.0;
             cairo_line_to(cr, 19 + r * std::cos(a), 44 + r * std::sin(a));
         }
         cairo_close_path(cr);
-        p.flat(rgb8(178, 18, 22));
-        ellipse(cr, 19, 44, 1.6, 1.6);
-        p.flat(rgb8(90, 8, 10));
-        ellipse(cr, 14, 51, 1.1, 1.6);
-        ellipse(cr, 24.5, 49, 1.0, 1.2);
-        p.flat(rgb8(178, 18, 22));
+        p.flat(rgb8(176, 16, 20));
+        ellipse(cr, 19, 44, 1.7, 1.7);
+        p.flat(rgb8(86, 6, 8));
+        ellipse(cr, 13.5, 52, 1.1, 1.7);
+        ellipse(cr, 25, 50, 1.0, 1.3);
+        ellipse(cr, 21, 54, 0.9, 1.2);
+        p.flat(rgb8(176, 16, 20));
     } else {
         for (double sx : {-1.0, 1.0}) {
-            ellipse(cr, 18 + sx * 4.6, 13.4, 1.6, 1.6);
-            p.flat(rgb8(12, 10, 10));
-            ellipse(cr, 18 + sx * 4.6 - 0.5, 12.8, 0.7, 0.7);
+            ellipse(cr, 18 + sx * 4.8, 13.6, 1.8, 1.8);
+            p.flat(rgb8(10, 8, 8));
+            ellipse(cr, 18 + sx * 4.8 - 0.6, 12.9, 0.75, 0.75);
             p.flat(rgb8(250, 250, 250));
         }
     }

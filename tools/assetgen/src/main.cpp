@@ -29,14 +29,14 @@ bool writePictures(const fs::path& outDir) {
     paintDigits(set);
     paintFigures(set);
     paintScreens(set);
-    for (const PictureSpec& spec : kPictures) {
-        const Image& image = set.get(spec.path);
-        if (image.width != spec.width || image.height != spec.height) {
-            std::fprintf(stderr, "kastellon-assetgen: %s is %dx%d, not %dx%d\n", spec.path,
-                         image.width, image.height, spec.width, spec.height);
+    for (const PictureEntry& entry : kPictures) {
+        const Image& image = set.get(entry.path);
+        if (image.width != entry.width || image.height != entry.height) {
+            std::fprintf(stderr, "kastellon-assetgen: %s is %dx%d, not %dx%d\n", entry.path,
+                         image.width, image.height, entry.width, entry.height);
             return false;
         }
-        const fs::path path = outDir / spec.path;
+        const fs::path path = outDir / entry.path;
         fs::create_directories(path.parent_path());
         if (!writeBmp(image, path.string())) {
             std::fprintf(stderr, "kastellon-assetgen: cannot write %s\n", path.c_str());

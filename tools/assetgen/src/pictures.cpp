@@ -4,7 +4,7 @@
 
 namespace assetgen {
 
-const PictureSpec kPictures[51] = {
+const PictureEntry kPictures[51] = {
     {"Bilder/Hintergrund/Himmel.bmp", 600, 468, false},
     {"Bilder/Hintergrund/Gras.bmp", 600, 300, false},
     {"Bilder/Hintergrund/Mauer.bmp", 50, 250, false},

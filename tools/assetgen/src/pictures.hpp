@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-struct PictureSpec {
+struct PictureEntry {
     const char* path; // relative to the output directory
     int width;
     int height;
@@ -16,7 +16,7 @@ struct PictureSpec {
 };
 
 // All 51 pictures the game loads.
-extern const PictureSpec kPictures[51];
+extern const PictureEntry kPictures[51];
 
 // Finished pictures by catalogue path. The screens are composed from the
 // game's own pictures, so they are drawn last.
@@ -47,7 +47,7 @@ struct Masonry {
     int periodBlocks; // blocks per repeat in x, 0 for no repeat
     double mortarWidth;
     uint32_t seed;
-    double hazeAmount; // aerial perspective for distant masonry
+    double hazeAmount; // how far distant masonry fades into the haze
 };
 Rgb masonryAt(const Masonry& m, double x, double y);
 

@@ -509,7 +509,7 @@ void paintDigits(PictureSet& set) {
         set.add(std::string("Bilder/Zahlen/") + kDigitNames[d] + ".bmp",
                 paintDigit(d, 60, 75, 82, score));
         set.add(std::string("Bilder/Schusszahlen/") + kDigitNames[d] + "S.bmp",
-                paintDigit(d, 50, 40, 42, ammo));
+                paintDigit(d, 50, 40, 47, ammo));
     }
 }
 

@@ -156,8 +156,8 @@ Image paintTitleBackground(const PictureSet& set) {
     cairo_set_source_rgba(cr, 0.9, 0.75, 0.4, 0.6);
     cairo_stroke(cr);
 
-    drawTitle(cr, "Kastellon", 512, 92, 124);
-    drawCentredLine(cr, "Hold the castle with 35 shots", 512, 160, Font::SerifBold, 22,
+    drawTitle(cr, "Kastellon", 512, 84, 124);
+    drawCentredLine(cr, "A shooting gallery at the castle walls", 512, 156, Font::SerifBold, 22,
                     rgb8(246, 236, 206), 2);
     drawCentredLine(cr, "Point at a button and click the left mouse button", 512, 742, Font::Sans,
                     17, rgb8(236, 232, 220), 2);
@@ -204,15 +204,15 @@ Image paintInstructionsBackground(const PictureSet& set) {
     cairo_stroke(cr);
 
     const Rgb ink = rgb8(58, 36, 18), accent = rgb8(138, 34, 20);
-    drawCentredLine(cr, "How to Play", 512, 98, Font::SerifBold, 44, accent);
-    cairo_move_to(cr, 300, 116);
-    cairo_line_to(cr, 724, 116);
+    drawCentredLine(cr, "How to Play", 512, 94, Font::SerifBold, 44, accent);
+    cairo_move_to(cr, 300, 110);
+    cairo_line_to(cr, 724, 110);
     cairo_set_line_width(cr, 1.5);
     setSource(cr, rgb8(150, 106, 52));
     cairo_stroke(cr);
 
     const double left = 116, keyCol = 116, textCol = 372;
-    double y = 164;
+    double y = 156;
     const char* const controls[][2] = {
         {"Arrow keys", "pan the view left and right"},
         {"Mouse", "aims the crosshair"},
@@ -222,11 +222,11 @@ Image paintInstructionsBackground(const PictureSet& set) {
     for (const auto& row : controls) {
         drawLine(cr, row[0], keyCol, y, Font::SerifBold, 25, accent);
         drawLine(cr, row[1], textCol, y, Font::Serif, 25, ink);
-        y += 38;
+        y += 35;
     }
-    y += 10;
+    y += 8;
     drawLine(cr, "You begin with 35 shots.", left, y, Font::Serif, 25, ink);
-    y += 48;
+    y += 46;
 
     // Points, each with a small picture of the target.
     struct Target {
@@ -246,19 +246,19 @@ Image paintInstructionsBackground(const PictureSet& set) {
         c.blit(img, left + 18 - t.w / 2, y - 33, t.w / img.width, t.h / img.height);
         drawLine(cr, t.name, left + 56, y, Font::Serif, 25, ink);
         drawLine(cr, t.points, 700, y, Font::SerifBold, 25, accent);
-        y += 50;
+        y += 45;
     }
     {
         const Image& crate = set.get("Bilder/Objekte/Kiste.bmp");
         c.blit(crate, left, y - 28, 40.0 / crate.width, 31.0 / crate.height);
         drawLine(cr, "Supply crate on its parachute", left + 56, y, Font::Serif, 25, ink);
         drawLine(cr, "11 more shots", 700, y, Font::SerifBold, 25, accent);
-        y += 56;
+        y += 50;
     }
     drawLine(cr, "The score counter shows four places: up to 9999 points.", left, y, Font::Serif,
-             23, ink);
-    drawLine(cr, "Soldiers that fall get back up once the view has moved past them.", left, y + 36,
-             Font::Serif, 23, ink);
+             22, ink);
+    drawLine(cr, "Fallen soldiers stand up again once you pan past them.", left, y + 34,
+             Font::Serif, 22, ink);
     return c.toOpaque();
 }
 

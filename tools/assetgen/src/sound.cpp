@@ -301,7 +301,7 @@ Samples soldierHit(int variant) {
         const double src = saw + 0.25 * breath[start + i];
         const double env = std::min(1.0, u * 12) * std::pow(1 - u, 1.5);
         const double v = formant1.step(src) + 0.6 * formant2.step(src) + 0.25 * formant3.step(src);
-        s[start + i] += 1.1 * env * v;
+        s[start + i] += 2.6 * env * v;
     }
     return finish(lowPass(s, 4000), 0.85, 0.002, 0.06);
 }

@@ -133,13 +133,13 @@ Wave readWav(const std::string& path) {
 
 // ---------------------------------------------------------------- catalogue
 
-struct PictureSpec {
+struct PictureEntry {
     const char* path;
     int width, height;
     bool keyed;
 };
 
-const PictureSpec kPictures[] = {
+const PictureEntry kPictures[] = {
     {"Bilder/Hintergrund/Himmel.bmp", 600, 468, false},
     {"Bilder/Hintergrund/Gras.bmp", 600, 300, false},
     {"Bilder/Hintergrund/Mauer.bmp", 50, 250, false},
@@ -197,20 +197,20 @@ const PictureSpec kPictures[] = {
 
 TEST(Pictures, AllExistAsTwentyFourBitBitmapsOfTheirExactSize) {
     ASSERT_EQ(std::size(kPictures), 51u);
-    for (const PictureSpec& spec : kPictures) {
-        ASSERT_TRUE(fs::is_regular_file(spec.path)) << spec.path;
-        const Bitmap bmp = readBmp(spec.path);
-        EXPECT_EQ(bmp.width, spec.width) << spec.path;
-        EXPECT_EQ(bmp.height, spec.height) << spec.path;
+    for (const PictureEntry& entry : kPictures) {
+        ASSERT_TRUE(fs::is_regular_file(entry.path)) << entry.path;
+        const Bitmap bmp = readBmp(entry.path);
+        EXPECT_EQ(bmp.width, entry.width) << entry.path;
+        EXPECT_EQ(bmp.height, entry.height) << entry.path;
     }
 }
 
 TEST(Pictures, KeyedPicturesHaveExactKeyAndNoGreenFringe) {
-    for (const PictureSpec& spec : kPictures) {
-        if (!spec.keyed) {
+    for (const PictureEntry& entry : kPictures) {
+        if (!entry.keyed) {
             continue;
         }
-        const Bitmap bmp = readBmp(spec.path);
+        const Bitmap bmp = readBmp(entry.path);
         size_t key = 0, fringe = 0, impureKey = 0;
         for (const Rgb& c : bmp.pixels) {
             if (c == Rgb{0, 255, 0}) {
@@ -221,23 +221,23 @@ TEST(Pictures, KeyedPicturesHaveExactKeyAndNoGreenFringe) {
                 ++fringe;
             }
         }
-        EXPECT_GT(key, 0u) << spec.path << " shows nothing through";
-        EXPECT_LT(key, bmp.pixels.size()) << spec.path << " is all key";
-        EXPECT_EQ(impureKey, 0u) << spec.path;
-        EXPECT_EQ(fringe, 0u) << spec.path;
+        EXPECT_GT(key, 0u) << entry.path << " shows nothing through";
+        EXPECT_LT(key, bmp.pixels.size()) << entry.path << " is all key";
+        EXPECT_EQ(impureKey, 0u) << entry.path;
+        EXPECT_EQ(fringe, 0u) << entry.path;
     }
 }
 
 TEST(Pictures, OpaquePicturesNeverContainTheKeyColour) {
-    for (const PictureSpec& spec : kPictures) {
-        if (spec.keyed) {
+    for (const PictureEntry& entry : kPictures) {
+        if (entry.keyed) {
             continue;
         }
-        const Bitmap bmp = readBmp(spec.path);
+        const Bitmap bmp = readBmp(entry.path);
         const auto keyed = std::count_if(bmp.pixels.begin(), bmp.pixels.end(), [](const Rgb& c) {
             return toRgb565(c) == kKey565 || nearlyKey(c);
         });
-        EXPECT_EQ(keyed, 0) << spec.path;
+        EXPECT_EQ(keyed, 0) << entry.path;
     }
 }
 
