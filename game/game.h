@@ -19,6 +19,9 @@ void ScoreMeerkats();
 
 // The meerkats' bobbing.
 void MoveMeerkats();
+// The hit display of meerkat k for the frame being drawn: returns 1 while the
+// dead picture is to be shown, and then counts the display down by one frame.
+int AdvanceDeathDisplay(int k);
 
 // The supply crate: the shot test, the fall step and the parachute's height.
 void TestCrateHit();
