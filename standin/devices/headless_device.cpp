@@ -43,7 +43,7 @@ void HeadlessDevice::desktopSize(int* width, int* height) {
 }
 
 bool HeadlessDevice::openDisplay(int width, int height) {
-    if (!videoAvailable)
+    if (!videoAvailable || !displayAvailable)
         return false;
     displayOpen_ = true;
     frameWidth_ = width;

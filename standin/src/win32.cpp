@@ -3,7 +3,9 @@
 
 #include <standin/device.h>
 #include <standin/fail.h>
+#include <standin/message_trace.h>
 
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -34,6 +36,18 @@ Win32State& State() {
 }
 
 StandinInstance theInstance;
+std::vector<std::string>* messageTrace = nullptr;
+
+void Trace(const char* call, const MSG* msg) {
+    if (!messageTrace)
+        return;
+    char text[64];
+    if (msg)
+        std::snprintf(text, sizeof text, "%s 0x%04X", call, msg->message);
+    else
+        std::snprintf(text, sizeof text, "%s", call);
+    messageTrace->push_back(text);
+}
 StandinCursor arrowCursor;
 
 HWND MainWindow() {
@@ -74,6 +88,12 @@ bool TakeMessage(LPMSG msg, bool remove) {
 }
 
 } // namespace
+
+namespace standin {
+void TraceMessages(std::vector<std::string>* log) {
+    messageTrace = log;
+}
+} // namespace standin
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
     if (!rect)
@@ -164,6 +184,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 BOOL PeekMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (window || filterMin || filterMax || removeFlags != PM_NOREMOVE)
         standin::Unsupported("PeekMessage", "only PM_NOREMOVE over every window is supported");
+    Trace("PeekMessage", nullptr);
     PumpDevice();
     return TakeMessage(msg, false);
 }
@@ -176,6 +197,7 @@ BOOL GetMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
         standin::CurrentDevice()->sleepMilliseconds(1);
         PumpDevice();
     }
+    Trace("GetMessage", msg);
     return msg->message != WM_QUIT;
 }
 
@@ -185,6 +207,7 @@ BOOL TranslateMessage(const MSG*) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
+    Trace("DispatchMessage", msg);
     if (!msg || !msg->hwnd || !msg->hwnd->alive)
         return 0;
     return msg->hwnd->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);

@@ -23,7 +23,8 @@ class HeadlessDevice : public Device {
     ~HeadlessDevice() override;
 
     // --- what the test sets up ---
-    bool videoAvailable = true;
+    bool videoAvailable = true;   // false: no display system at all
+    bool displayAvailable = true; // false: the display refuses the mode
     bool audioAvailable = true;
     bool captureAudio = true; // keep every rendered sample in `audio`
     bool keepFrames = false;  // keep every presented frame in `frames`
