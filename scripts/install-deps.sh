@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what building, playing and testing Kastellon needs on Debian 12.
+# Run as root (or through sudo). Installs only what is missing.
+set -e
+packages="build-essential cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
+missing=""
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi

@@ -1,0 +1,54 @@
+# Shared helpers for the end-to-end tests: a private X server and the game.
+# Usage: . lib.sh; start_x; start_game RUN_DIR; ...; stop_x
+
+start_x() {
+    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+    command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
+    E2E_TMP=$(mktemp -d)
+    exec 3>"$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 100); do
+        [ -s "$E2E_TMP/display" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$(cat "$E2E_TMP/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+}
+
+stop_x() {
+    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$E2E_TMP"
+}
+
+# Starts the game from its run directory and waits for its window.
+# Sound goes to a file through SDL's disk audio driver.
+start_game() {
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw" SDL_DISKAUDIODELAY=10 \
+        sh -c 'cd "$1" && exec ./Kastellon' sh "$1" >"$E2E_TMP/game.log" 2>&1 &
+    GAME_PID=$!
+    if ! timeout 20 xdotool search --sync --name '^Kastellon$' >/dev/null; then
+        echo "FAIL: no Kastellon window appeared"
+        cat "$E2E_TMP/game.log"
+        exit 1
+    fi
+    sleep 1
+}
+
+# Waits up to $1 seconds for the game to end; sets GAME_CODE to its exit
+# code, or to "timeout" (the game is then killed).
+wait_game() {
+    ( sleep "$1"; kill -KILL "$GAME_PID" 2>/dev/null ) &
+    watchdog=$!
+    wait "$GAME_PID"
+    GAME_CODE=$?
+    if kill "$watchdog" 2>/dev/null; then
+        wait "$watchdog" 2>/dev/null
+    else
+        GAME_CODE=timeout
+    fi
+    GAME_PID=
+}
