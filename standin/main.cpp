@@ -20,16 +20,19 @@ bool HoldsGameData(const std::string& directory) {
 
 // The pictures and sounds are read relative to the working directory. When it
 // holds none, the directory next to the executable and then the installed data
-// directory are tried; with none of them the game starts all the same.
+// directory (found from the executable's own place, so an installed tree can
+// be moved, then where it was configured) are tried; with none of them the
+// game starts all the same.
 void ChangeToDataDirectory() {
     if (HoldsGameData("."))
         return;
-    std::string candidates[2];
+    std::string candidates[3];
     if (char* base = SDL_GetBasePath()) {
         candidates[0] = base;
+        candidates[1] = std::string(base) + "../" KASTELLON_RELATIVE_DATA_DIR;
         SDL_free(base);
     }
-    candidates[1] = KASTELLON_DATA_DIR;
+    candidates[2] = KASTELLON_DATA_DIR;
     for (const std::string& directory : candidates) {
         if (!directory.empty() && HoldsGameData(directory) && chdir(directory.c_str()) == 0)
             return;
