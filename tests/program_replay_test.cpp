@@ -1,0 +1,159 @@
+// A whole session replayed on the headless device: title, hovering,
+// instructions and back, a game with shots and panning, Escape, a second
+// game, Escape, Quit and the credits click. Every frame's checksum and the
+// state the player sees are written as text and compared with a stored file.
+//
+// After an intended change of what the game draws, regenerate the stored
+// files and review their diff:
+//   KASTELLON_UPDATE_EXPECTED=1 ctest -R ProgramReplay
+#include "screen_support.h"
+
+#include "support.h"
+
+#include <dinput.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace screens;
+
+namespace {
+
+const Step rest = {300, 600, false};
+const Step onStart = {500, 230, false};
+const Step onInstructions = {500, 330, false};
+const Step onQuit = {500, 430, false};
+const Step onBack = {100, 700, false};
+
+Step Down(Step step) {
+    step.down = true;
+    return step;
+}
+
+std::vector<Step> Click(Step at) {
+    return {Down(at), at};
+}
+
+std::vector<Step> Keys(Step at, std::vector<int> keys, int frames) {
+    at.keys = std::move(keys);
+    return Hold(at, frames);
+}
+
+std::vector<Step> Session() {
+    return Join({
+        // Title: rest, then hover over Start and Instructions.
+        Hold(rest, 4),
+        Hold(onStart, 3),
+        Hold(onInstructions, 3),
+        // Instructions, and back.
+        Click(onInstructions),
+        Hold({600, 400, false}, 4),
+        Hold(onBack, 2),
+        Click(onBack),
+        // A game: the first frame fires by itself; then shots at a front and
+        // a middle soldier, a pan to the right, shots at a front and a back
+        // soldier, a pan back a little and a shot into the grass.
+        Hold(rest, 2),
+        Click(onStart),
+        Hold({500, 340, false}, 3),
+        Click({130, 500, false}),
+        Hold({220, 250, false}, 2),
+        Click({220, 250, false}),
+        Keys({580, 500, false}, {DIK_RIGHT}, 5),
+        Click({580, 500, false}),
+        Click({270, 150, false}),
+        Keys({300, 650, false}, {DIK_LEFT}, 2),
+        Click({300, 650, false}),
+        Hold({300, 650, false}, 3),
+        Keys({300, 650, false}, {DIK_ESCAPE}, 1),
+        // A second game, left at once.
+        Hold(rest, 3),
+        Click(onStart),
+        Hold({400, 450, false}, 3),
+        Click({400, 450, false}),
+        Keys({400, 450, false}, {DIK_ESCAPE}, 1),
+        // Quit, and a click on the credits.
+        Hold(rest, 2),
+        Click(onQuit),
+        Hold({600, 300, false}, 3),
+        Click({600, 300, false}),
+    });
+}
+
+class ProgramReplayTest : public GameTest {
+  protected:
+    // Plays the session in `dataDir` and compares its record with `expectedName`.
+    void Replay(const std::filesystem::path& dataDir, const std::string& expectedName) {
+        std::filesystem::current_path(dataDir);
+        device.frameLimit = 2000;
+
+        std::ostringstream record;
+        PointerScript script(device, Session());
+        script.observe = [&](int frame) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "%4d %016" PRIx64
+                          " menu=%d instructions=%d game=%d ammo=%d score=%d at=%d,%d scroll=%g\n",
+                          frame, device.frameChecksums().back(), menuActive, instructionsActive,
+                          gameRunning, ammo, score, crosshairX, crosshairY, scrollX);
+            record << line;
+        };
+        std::optional<int> exitCode = RunWinMain();
+        record << "exit " << (exitCode ? std::to_string(*exitCode) : "none") << "\n";
+        for (const std::string& box : device.messageBoxes())
+            record << "message box: " << box << "\n";
+
+        const std::filesystem::path expectedPath =
+            std::filesystem::path(KASTELLON_TEST_DATA) / expectedName;
+        const char* update = std::getenv("KASTELLON_UPDATE_EXPECTED");
+        if (update != nullptr && std::string(update) == "1") {
+            std::ofstream(expectedPath) << record.str();
+            GTEST_SKIP() << "wrote " << expectedPath;
+        }
+
+        ASSERT_TRUE(exitCode.has_value()) << "the session must end with the credits click";
+        std::ifstream in(expectedPath);
+        ASSERT_TRUE(in) << "no stored record " << expectedPath
+                        << "; write it with KASTELLON_UPDATE_EXPECTED=1";
+        std::stringstream expected;
+        expected << in.rdbuf();
+        CompareLines(expected.str(), record.str());
+    }
+
+    // Reports the first line that differs, which names the frame.
+    static void CompareLines(const std::string& expected, const std::string& actual) {
+        std::istringstream e(expected), a(actual);
+        std::string expectedLine, actualLine;
+        int line = 0;
+        while (true) {
+            bool moreExpected = static_cast<bool>(std::getline(e, expectedLine));
+            bool moreActual = static_cast<bool>(std::getline(a, actualLine));
+            line++;
+            if (!moreExpected && !moreActual)
+                return;
+            ASSERT_EQ(actualLine, expectedLine)
+                << "first difference at line " << line
+                << " (regenerate with KASTELLON_UPDATE_EXPECTED=1 if the change is intended)";
+        }
+    }
+};
+
+// With pictures and sounds written by the test: independent of the artwork.
+TEST_F(ProgramReplayTest, SessionWithTestPictures) {
+    TempDir dir;
+    WriteGameFiles(dir.path());
+    Replay(dir.path(), "program_replay_test_pictures.txt");
+}
+
+// With the generated pictures and sounds of the build's run directory.
+TEST_F(ProgramReplayTest, SessionWithGeneratedPictures) {
+    const std::filesystem::path runDir = KASTELLON_RUN_DIR;
+    if (!std::filesystem::exists(runDir / "Bilder/Haupt/Hauptbild.bmp"))
+        GTEST_SKIP() << "the pictures have not been generated into " << runDir;
+    Replay(runDir, "program_replay_generated.txt");
+}
+
+} // namespace
