@@ -182,9 +182,11 @@ struct SdlDevice::Impl {
         bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (full) {
             SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowBordered(window, SDL_TRUE);
             SDL_SetWindowSize(window, width, height);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         } else {
+            SDL_SetWindowBordered(window, SDL_FALSE);
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }
@@ -254,8 +256,14 @@ bool SdlDevice::openDisplay(int width, int height) {
         return d.width == width && d.height == height;
     if (!openVideo(nullptr))
         return false;
-    d.window = SDL_CreateWindow("Kastellon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A borderless window covering the desktop, and full screen where a window
+    // manager understands that: without one (a bare X server) the window
+    // still covers the screen.
+    int desktopWidth, desktopHeight;
+    desktopSize(&desktopWidth, &desktopHeight);
+    d.window = SDL_CreateWindow("Kastellon", 0, 0, desktopWidth, desktopHeight,
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                    SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window)
         return false;
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);

@@ -35,7 +35,7 @@ start_game() {
         cat "$E2E_TMP/game.log"
         exit 1
     fi
-    sleep 1
+    sleep 2
 }
 
 # Waits up to $1 seconds for the game to end; sets GAME_CODE to its exit
