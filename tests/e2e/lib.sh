@@ -6,7 +6,7 @@ start_x() {
     command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
     E2E_TMP=$(mktemp -d)
     exec 3>"$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 100); do
         [ -s "$E2E_TMP/display" ] && break
