@@ -1,6 +1,187 @@
-// Placeholder until the sound bank is built: no sounds are loaded.
+// The sound bank: the DirectSound object and the twenty sound buffers, each
+// loaded at start-up from its WAV file and kept in memory until the end.
+// Every failure is reported in a message box; each level that the failure
+// passes through adds its own box.
 #include "sound/sound.h"
+
+#include "shell/shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 LPDIRECTSOUND directSound = NULL;
 LPDIRECTSOUNDBUFFER soundBuffers[20];
-int xxxDSound_Init(HWND) { return 0; }
-void xxxDSound_Release() {}
+
+static void SoundError(HWND owner, const char* text) {
+    MessageBoxA(owner, text, "XXX", MB_OK);
+}
+
+int xxxDSound_Init(HWND window) {
+    if (FAILED(DirectSoundCreate(NULL, &directSound, NULL))) {
+        SoundError(window, "DSound Fehler: DirectSoundCreate()");
+        xxxDSound_Release();
+        return 0;
+    }
+    if (FAILED(directSound->SetCooperativeLevel(window, DSSCL_NORMAL))) {
+        SoundError(window, "DSound Fehler: SetCooperativeLevel()");
+        xxxDSound_Release();
+        return 0;
+    }
+
+    char fileName[32];
+    for (int i = 0; i < 20; i++) {
+        sprintf(fileName, "sound%d.wav", i);
+        xxxDSound_Wave_laden(fileName, &soundBuffers[i]);
+        // A file that failed before its buffer was made ends the loading;
+        // one that failed later (Lock, Unlock) keeps its buffer.
+        if (soundBuffers[i] == NULL)
+            return 0;
+    }
+    return 1;
+}
+
+void xxxDSound_Release() {
+    for (int i = 0; i < 20; i++) {
+        if (soundBuffers[i] != NULL) {
+            soundBuffers[i]->Release();
+            soundBuffers[i] = NULL;
+        }
+    }
+    if (directSound != NULL) {
+        directSound->Release();
+        directSound = NULL;
+    }
+}
+
+int xxxDSound_Wave_laden(char* fileName, LPDIRECTSOUNDBUFFER* buffer) {
+    WAVEFORMATEX format;
+    DWORD size = 0;
+    BYTE* data = NULL;
+    DSBUFFERDESC bufferDesc;
+    LPVOID region = NULL;
+    DWORD regionBytes = 0;
+
+    // Cleared, so that a short format chunk leaves zeros behind, not garbage.
+    memset(&format, 0, sizeof(format));
+    if (!xxxDSound_Wave_Open(fileName, &format, &size, &data)) {
+        SoundError(hwnd, "DSound Fehler: xxxDSound_Wave_laden()");
+        return 0;
+    }
+
+    memset(&bufferDesc, 0, sizeof(bufferDesc));
+    bufferDesc.dwSize = sizeof(DSBUFFERDESC);
+    bufferDesc.dwFlags =
+        DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+    bufferDesc.dwBufferBytes = size;
+    bufferDesc.dwReserved = 0;
+    bufferDesc.lpwfxFormat = &format;
+    if (FAILED(directSound->CreateSoundBuffer(&bufferDesc, buffer, NULL))) {
+        SoundError(hwnd, "DSound Fehler: CreateSoundBuffer()");
+        free(data);
+        return 0;
+    }
+
+    if (FAILED((*buffer)->Lock(0, size, &region, &regionBytes, NULL, NULL, 0))) {
+        SoundError(hwnd, "DSound Fehler: Lock()");
+        free(data);
+        return 0;
+    }
+    memcpy(region, data, regionBytes);
+    free(data);
+
+    if (FAILED((*buffer)->Unlock(region, regionBytes, NULL, 0))) {
+        SoundError(hwnd, "DSound Fehler: Unlock()");
+        return 0;
+    }
+    return 1;
+}
+
+int xxxDSound_Wave_Open(char* fileName, WAVEFORMATEX* format, DWORD* size, BYTE** data) {
+    HMMIO file = mmioOpenA(fileName, NULL, MMIO_READ);
+    if (file == NULL) {
+        SoundError(hwnd, "DSound Fehler: mmioOpen()");
+        return 0;
+    }
+    if (!xxxDSound_Wave_Format(file, format)) {
+        SoundError(hwnd, "DSound Fehler: xxxDSound_Wave_Format()");
+        mmioClose(file, 0);
+        return 0;
+    }
+    if (!xxxDSound_Wave_Daten(file, size, data)) {
+        SoundError(hwnd, "DSound Fehler: xxxDSound_Wave_Daten()");
+        mmioClose(file, 0);
+        return 0;
+    }
+    mmioClose(file, 0);
+    return 1;
+}
+
+int xxxDSound_Wave_Format(HMMIO file, WAVEFORMATEX* format) {
+    MMCKINFO riffChunk;
+    MMCKINFO formatChunk;
+
+    memset(&riffChunk, 0, sizeof(riffChunk));
+    memset(&formatChunk, 0, sizeof(formatChunk));
+    mmioSeek(file, 0, SEEK_SET);
+    riffChunk.fccType = mmioStringToFOURCCA("WAVE", 0);
+    formatChunk.ckid = mmioStringToFOURCCA("fmt", 0);
+
+    if (mmioDescend(file, &riffChunk, NULL, MMIO_FINDRIFF) != 0) {
+        SoundError(hwnd, "DSound Fehler: mmioDescend() RIFF");
+        return 0;
+    }
+    if (mmioDescend(file, &formatChunk, &riffChunk, MMIO_FINDCHUNK) != 0) {
+        SoundError(hwnd, "DSound Fehler: mmioDescend() CHUNK");
+        return 0;
+    }
+    // 18 bytes: a plain PCM format chunk holds 16, and the two after it
+    // land in cbSize, which PCM ignores. A short read is no error.
+    if (mmioRead(file, (HPSTR)format, 18) < 0) {
+        SoundError(hwnd, "DSound Fehler: mmioRead() WAVEFORMATEX");
+        return 0;
+    }
+    return 1;
+}
+
+int xxxDSound_Wave_Daten(HMMIO file, DWORD* size, BYTE** data) {
+    MMCKINFO riffChunk;
+    MMCKINFO dataChunk;
+
+    memset(&riffChunk, 0, sizeof(riffChunk));
+    memset(&dataChunk, 0, sizeof(dataChunk));
+    mmioSeek(file, 0, SEEK_SET);
+    riffChunk.fccType = mmioStringToFOURCCA("WAVE", 0);
+    dataChunk.ckid = mmioStringToFOURCCA("data", 0);
+
+    if (mmioDescend(file, &riffChunk, NULL, MMIO_FINDRIFF) != 0) {
+        SoundError(hwnd, "DSound Fehler: mmioDescend() RIFF");
+        return 0;
+    }
+    if (mmioDescend(file, &dataChunk, &riffChunk, MMIO_FINDCHUNK) != 0) {
+        SoundError(hwnd, "DSound Fehler: mmioDescend() CHUNK");
+        return 0;
+    }
+    *size = dataChunk.cksize;
+
+    // No sound buffer holds more than DSBSIZE_MAX bytes, so a larger size
+    // field is refused like a failed allocation, before any memory is
+    // taken and zeroed.
+    *data = NULL;
+    if (*size <= DSBSIZE_MAX)
+        *data = (BYTE*)malloc(*size);
+    if (*data == NULL) {
+        SoundError(hwnd, "DSound Fehler: malloc()");
+        return 0;
+    }
+    memset(*data, 0, *size);
+
+    // A file that ends early leaves the rest of the block zero.
+    if (mmioRead(file, (HPSTR)*data, (LONG)*size) < 0) {
+        SoundError(hwnd, "DSound Fehler: mmioRead() DATA");
+        free(*data);
+        *data = NULL;
+        return 0;
+    }
+    return 1;
+}

@@ -10,9 +10,10 @@ typedef StandinMmioFile* HMMIO;
 typedef UINT MMRESULT;
 
 #define MMSYSERR_NOERROR 0
+#define MMSYSERR_INVALHANDLE 5
+#define MMIOERR_CANNOTREAD 261
+#define MMIOERR_CANNOTSEEK 263
 #define MMIOERR_CHUNKNOTFOUND 265
-#define MMIOERR_CANNOTSEEK 266
-#define MMIOERR_CANNOTREAD 267
 
 #define MMIO_READ 0x00000000u
 #define MMIO_FINDCHUNK 0x0010u
@@ -24,8 +25,8 @@ typedef UINT MMRESULT;
 #define SEEK_END 2
 #endif
 
-#define mmioFOURCC(a, b, c, d)                                                                    \
-    ((FOURCC)(BYTE)(a) | ((FOURCC)(BYTE)(b) << 8) | ((FOURCC)(BYTE)(c) << 16) |                   \
+#define mmioFOURCC(a, b, c, d)                                                                     \
+    ((FOURCC)(BYTE)(a) | ((FOURCC)(BYTE)(b) << 8) | ((FOURCC)(BYTE)(c) << 16) |                    \
      ((FOURCC)(BYTE)(d) << 24))
 
 struct MMCKINFO {
@@ -42,6 +43,8 @@ typedef MMIOINFO* LPMMIOINFO;
 
 #define WAVE_FORMAT_PCM 1
 
+// Packed as in the RIFF file: 18 bytes.
+#pragma pack(push, 1)
 struct WAVEFORMATEX {
     WORD wFormatTag;
     WORD nChannels;
@@ -51,6 +54,7 @@ struct WAVEFORMATEX {
     WORD wBitsPerSample;
     WORD cbSize;
 };
+#pragma pack(pop)
 typedef WAVEFORMATEX* LPWAVEFORMATEX;
 
 HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags);

@@ -1,0 +1,119 @@
+// The software mixer behind the stand-in's DirectSound: voices of signed
+// 16-bit stereo samples at the output rate, each with its own gain, summed
+// with saturation into the device's audio output.
+//
+// Three layers: the plain sample routines (gain, mix, saturate), the
+// conversion of a buffer's PCM samples to the output format, and the Mixer
+// that keeps the voices, their play positions and their status. The game
+// thread changes voices while the audio thread renders; one mutex guards
+// every voice.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace standin {
+
+// ---- Sample routines ----
+
+// Amplitude factors in Q16 fixed point: 65536 is the sound as recorded.
+struct StereoGain {
+    int32_t left = 65536;
+    int32_t right = 65536;
+};
+
+// The amplitude of a level in hundredths of a decibel, 10^(level / 2000), in
+// Q16; -10000 and below are silence (0). Levels above 0 are not attenuations
+// and are clamped to 0.
+int32_t AmplitudeOfLevel(int32_t level);
+
+// The gain of a volume and a pan, both in hundredths of a decibel: the volume
+// scales both sides, a pan to one side attenuates the other side by |pan|.
+StereoGain GainOf(int32_t volume, int32_t pan);
+
+// Adds `frames` stereo frames of `samples`, scaled by `gain`, to `accumulator`
+// (interleaved left, right).
+void MixScaled(int32_t* accumulator, const int16_t* samples, size_t frames, StereoGain gain);
+
+// Clamps every accumulated sample into the signed 16-bit range.
+void Saturate(const int32_t* accumulator, int16_t* out, size_t count);
+
+// ---- Conversion ----
+
+// The PCM layout of a sound buffer's bytes: 8-bit samples are unsigned,
+// 16-bit samples signed little-endian; channels interleaved.
+struct PcmFormat {
+    int rate = 44100;
+    int channels = 1;
+    int bitsPerSample = 16;
+    int frameBytes() const { return channels * bitsPerSample / 8; }
+};
+
+// Converts whole frames of `bytes` into interleaved signed 16-bit stereo at
+// `outputRate` with SDL's audio conversion (a trailing partial frame is
+// dropped). False when the conversion cannot be made.
+bool ConvertToOutput(const PcmFormat& format, const uint8_t* bytes, size_t count, int outputRate,
+                     std::vector<int16_t>* out);
+
+// About the number of frames ConvertToOutput makes of `count` bytes.
+uint64_t ConvertedFrames(const PcmFormat& format, uint64_t count, int outputRate);
+
+// The memory ConvertToOutput takes at its peak for `count` bytes, which also
+// bounds the size of its result; 0 when the format cannot be converted.
+uint64_t ConversionWorkingBytes(const PcmFormat& format, uint64_t count, int outputRate);
+
+// ---- Voices ----
+
+class Mixer {
+  public:
+    struct Voice;
+
+    explicit Mixer(int outputRate);
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    int outputRate() const;
+    // Only while no voice exists: the output turned out at another rate.
+    void setOutputRate(int rate);
+
+    // A new stopped voice without samples; it lives until removeVoice.
+    Voice* addVoice();
+    void removeVoice(Voice* voice);
+
+    // Replaces the voice's samples (stereo frames at the output rate); a
+    // playing voice goes on from the same frame, or ends if that is past
+    // the new end.
+    void setSamples(Voice* voice, std::vector<int16_t> stereoFrames);
+    // Makes the voice `frames` frames of silence, without keeping samples.
+    void setSilence(Voice* voice, size_t frames);
+    void setGain(Voice* voice, StereoGain gain);
+    // Starts a stopped voice from its position; a playing voice goes on
+    // from where it is and only takes the new looping flag.
+    void play(Voice* voice, bool looping);
+    // Stops a voice where it is.
+    void stop(Voice* voice);
+
+    struct VoiceStatus {
+        bool playing = false;
+        bool looping = false;
+    };
+    VoiceStatus status(Voice* voice) const;
+
+    // Fills `frames` stereo frames of output. A one-shot voice that plays
+    // its last frame here is stopped and rewound before this returns.
+    void render(int16_t* out, size_t frames);
+
+  private:
+    void replace(Voice* voice, std::vector<int16_t>* samples, size_t length);
+    void mixVoice(Voice& voice, int32_t* accumulator, size_t frames);
+
+    mutable std::mutex mutex_;
+    int outputRate_;
+    std::vector<Voice*> voices_;
+    std::vector<int32_t> accumulator_;
+};
+
+} // namespace standin

@@ -1,0 +1,234 @@
+#include <standin/mixer.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace standin {
+
+namespace {
+
+// Frames mixed per pass through the voices: the accumulator's size.
+constexpr size_t kChunkFrames = 1024;
+
+// SDL's description of the conversion from `format` to the output.
+bool BuildConversion(const PcmFormat& format, int outputRate, SDL_AudioCVT* cvt) {
+    if (format.frameBytes() <= 0 || format.rate <= 0 || outputRate <= 0)
+        return false;
+    SDL_AudioFormat from = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    return SDL_BuildAudioCVT(cvt, from, static_cast<Uint8>(format.channels), format.rate,
+                             AUDIO_S16SYS, 2, outputRate) >= 0;
+}
+
+} // namespace
+
+// ---- Sample routines ----
+
+int32_t AmplitudeOfLevel(int32_t level) {
+    if (level <= -10000)
+        return 0;
+    if (level >= 0)
+        return 65536;
+    return static_cast<int32_t>(std::lround(65536.0 * std::pow(10.0, level / 2000.0)));
+}
+
+StereoGain GainOf(int32_t volume, int32_t pan) {
+    double amplitude = AmplitudeOfLevel(volume);
+    double attenuated = amplitude * AmplitudeOfLevel(-std::abs(pan)) / 65536.0;
+    StereoGain gain;
+    gain.left = static_cast<int32_t>(std::lround(pan > 0 ? attenuated : amplitude));
+    gain.right = static_cast<int32_t>(std::lround(pan < 0 ? attenuated : amplitude));
+    return gain;
+}
+
+void MixScaled(int32_t* accumulator, const int16_t* samples, size_t frames, StereoGain gain) {
+    // A sample times a gain of at most 65536 stays within 32 bits; the
+    // added half rounds to nearest.
+    const int32_t left = gain.left, right = gain.right;
+    for (size_t i = 0; i < frames; ++i) {
+        accumulator[2 * i] += (samples[2 * i] * left + 32768) >> 16;
+        accumulator[2 * i + 1] += (samples[2 * i + 1] * right + 32768) >> 16;
+    }
+}
+
+void Saturate(const int32_t* accumulator, int16_t* out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<int16_t>(std::clamp<int32_t>(accumulator[i], -32768, 32767));
+}
+
+// ---- Conversion ----
+
+bool ConvertToOutput(const PcmFormat& format, const uint8_t* bytes, size_t count, int outputRate,
+                     std::vector<int16_t>* out) {
+    out->clear();
+    SDL_AudioCVT cvt;
+    if (!BuildConversion(format, outputRate, &cvt))
+        return false;
+    count -= count % static_cast<size_t>(format.frameBytes());
+    if (count == 0)
+        return true;
+    const uint64_t working = static_cast<uint64_t>(count) * static_cast<uint64_t>(cvt.len_mult);
+    if (working > static_cast<uint64_t>(INT32_MAX))
+        return false;
+
+    // SDL converts in place, in one block as large as the conversion needs
+    // at its widest step; the result is its first len_cvt bytes.
+    out->resize((static_cast<size_t>(working) + 1) / 2);
+    std::memcpy(out->data(), bytes, count);
+    if (cvt.needed) {
+        cvt.buf = reinterpret_cast<Uint8*>(out->data());
+        cvt.len = static_cast<int>(count);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            out->clear();
+            return false;
+        }
+        count = static_cast<size_t>(cvt.len_cvt);
+    }
+    out->resize(count / sizeof(int16_t));
+    out->shrink_to_fit();
+    return true;
+}
+
+uint64_t ConvertedFrames(const PcmFormat& format, uint64_t count, int outputRate) {
+    if (format.frameBytes() <= 0 || format.rate <= 0 || outputRate <= 0)
+        return 0;
+    uint64_t frames = count / static_cast<uint64_t>(format.frameBytes());
+    return frames * static_cast<uint64_t>(outputRate) / static_cast<uint64_t>(format.rate);
+}
+
+uint64_t ConversionWorkingBytes(const PcmFormat& format, uint64_t count, int outputRate) {
+    SDL_AudioCVT cvt;
+    if (!BuildConversion(format, outputRate, &cvt))
+        return 0;
+    return count * static_cast<uint64_t>(cvt.len_mult);
+}
+
+// ---- Voices ----
+
+struct Mixer::Voice {
+    std::vector<int16_t> samples; // stereo frames at the output rate; none: silence
+    size_t length = 0;            // in frames
+    size_t position = 0;          // the next frame to mix
+    bool playing = false;
+    bool looping = false;
+    StereoGain gain;
+};
+
+Mixer::Mixer(int outputRate) : outputRate_(outputRate), accumulator_(2 * kChunkFrames) {}
+
+Mixer::~Mixer() {
+    for (Voice* voice : voices_)
+        delete voice;
+}
+
+int Mixer::outputRate() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return outputRate_;
+}
+
+void Mixer::setOutputRate(int rate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outputRate_ = rate;
+}
+
+Mixer::Voice* Mixer::addVoice() {
+    auto voice = std::make_unique<Voice>();
+    std::lock_guard<std::mutex> lock(mutex_);
+    voices_.push_back(voice.get());
+    return voice.release();
+}
+
+void Mixer::removeVoice(Voice* voice) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+    }
+    delete voice;
+}
+
+void Mixer::setSamples(Voice* voice, std::vector<int16_t> stereoFrames) {
+    size_t length = stereoFrames.size() / 2;
+    replace(voice, &stereoFrames, length);
+}
+
+void Mixer::setSilence(Voice* voice, size_t frames) {
+    std::vector<int16_t> none;
+    replace(voice, &none, frames);
+}
+
+void Mixer::replace(Voice* voice, std::vector<int16_t>* samples, size_t length) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        voice->samples.swap(*samples);
+        voice->length = length;
+        if (voice->position >= length) {
+            voice->position = 0;
+            if (!voice->looping)
+                voice->playing = false;
+        }
+    }
+    // The old samples are freed by the caller, after the lock is released.
+}
+
+void Mixer::setGain(Voice* voice, StereoGain gain) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    voice->gain = gain;
+}
+
+void Mixer::play(Voice* voice, bool looping) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    voice->looping = looping;
+    // A one-shot of no length has nothing to play and is over at once.
+    voice->playing = looping || voice->length > 0;
+}
+
+void Mixer::stop(Voice* voice) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    voice->playing = false;
+}
+
+Mixer::VoiceStatus Mixer::status(Voice* voice) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return VoiceStatus{voice->playing, voice->looping};
+}
+
+void Mixer::render(int16_t* out, size_t frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (frames > 0) {
+        size_t chunk = std::min(frames, kChunkFrames);
+        std::fill(accumulator_.begin(), accumulator_.begin() + 2 * chunk, 0);
+        for (Voice* voice : voices_)
+            if (voice->playing)
+                mixVoice(*voice, accumulator_.data(), chunk);
+        Saturate(accumulator_.data(), out, 2 * chunk);
+        out += 2 * chunk;
+        frames -= chunk;
+    }
+}
+
+void Mixer::mixVoice(Voice& voice, int32_t* accumulator, size_t frames) {
+    const size_t length = voice.length;
+    if (length == 0)
+        return; // a looping voice of no length plays silence
+    const bool audible = !voice.samples.empty() && (voice.gain.left != 0 || voice.gain.right != 0);
+    size_t done = 0;
+    while (done < frames && voice.playing) {
+        size_t take = std::min(length - voice.position, frames - done);
+        if (audible)
+            MixScaled(accumulator + 2 * done, voice.samples.data() + 2 * voice.position, take,
+                      voice.gain);
+        voice.position += take;
+        done += take;
+        if (voice.position == length) {
+            // The end: a loop starts over, a one-shot stops and is rewound so
+            // that its next play starts from the beginning.
+            voice.position = 0;
+            voice.playing = voice.looping;
+        }
+    }
+}
+
+} // namespace standin
