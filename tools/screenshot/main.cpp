@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     };
     std::string pending;
     int failures = 0;
+    int written = 0;
     device.onMouseRead = [&](int reads) {
         if (reads >= int(steps.size()))
             standin::HeadlessDevice::stop();
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
         if (!WritePng(device.lastFrame(), device.frameWidth(), device.frameHeight(), path)) {
             std::fprintf(stderr, "kastellon-screenshot: cannot write %s\n", path.c_str());
             ++failures;
+        } else {
+            ++written;
         }
         pending.clear();
     };
@@ -115,5 +118,12 @@ int main(int argc, char** argv) {
     } catch (const standin::HeadlessStop&) {
     }
     standin::SetCurrentDevice(nullptr);
+    int wanted = 0;
+    for (const Step& step : steps)
+        wanted += step.capture != nullptr;
+    if (written != wanted) {
+        std::fprintf(stderr, "kastellon-screenshot: wrote %d of %d pictures\n", written, wanted);
+        return 1;
+    }
     return failures ? 1 : 0;
 }
