@@ -8,6 +8,7 @@
 #include <standin/surface_access.h>
 
 #include "pixels.h"
+#include "ref_counted.h"
 
 #include <cstring>
 #include <memory>
@@ -19,21 +20,6 @@ namespace {
 
 std::vector<BlitRecord>* blitTrace = nullptr;
 int liveSurfaces = 0;
-
-// Reference counting shared by the three object kinds.
-template <class Interface> class RefCounted : public Interface {
-  public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-  private:
-    ULONG references_ = 1;
-};
 
 class Clipper : public RefCounted<IDirectDrawClipper> {
   public:

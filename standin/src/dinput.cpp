@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "ref_counted.h"
+
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), 0, 0, 256, 0, nullptr};
 const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT), 0, 0, sizeof(DIMOUSESTATE), 0, nullptr};
 
@@ -27,17 +29,9 @@ bool SameGuid(const GUID& a, const GUID& b) {
     return std::memcmp(&a, &b, sizeof(GUID)) == 0;
 }
 
-class InputDevice : public IDirectInputDevice8A {
+class InputDevice : public RefCounted<IDirectInputDevice8A> {
   public:
     explicit InputDevice(bool keyboard) : keyboard_(keyboard) {}
-
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT SetDataFormat(LPCDIDATAFORMAT format) override {
         if (format != (keyboard_ ? &c_dfDIKeyboard : &c_dfDIMouse))
@@ -96,18 +90,10 @@ class InputDevice : public IDirectInputDevice8A {
     bool keyboard_;
     bool formatSet_ = false;
     bool acquired_ = false;
-    ULONG references_ = 1;
 };
 
-class DirectInput : public IDirectInput8A {
+class DirectInput : public RefCounted<IDirectInput8A> {
   public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, LPUNKNOWN outer) override {
         if (!device || outer)
             return DIERR_INVALIDPARAM;
@@ -119,9 +105,6 @@ class DirectInput : public IDirectInput8A {
             Unsupported("IDirectInput8A::CreateDevice", "only the system keyboard and mouse");
         return DI_OK;
     }
-
-  private:
-    ULONG references_ = 1;
 };
 
 } // namespace

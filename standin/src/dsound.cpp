@@ -7,6 +7,8 @@
 #include <standin/fail.h>
 #include <standin/mixer.h>
 
+#include "ref_counted.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -42,7 +44,7 @@ bool PlayableFormat(const WAVEFORMATEX& format, standin::PcmFormat* pcm) {
     return true;
 }
 
-class SoundBuffer final : public IDirectSoundBuffer {
+class SoundBuffer final : public standin::RefCounted<IDirectSoundBuffer> {
   public:
     // A new buffer holds silence: its voice plays nothing for its length
     // until samples are written.
@@ -52,15 +54,6 @@ class SoundBuffer final : public IDirectSoundBuffer {
           bytes_(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00) {
         voice_ = mixer_->addVoice();
         mixer_->setSilence(voice_, standin::ConvertedFrames(format_, bytes, mixer_->outputRate()));
-    }
-
-    ULONG AddRef() override { return ++references_; }
-
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT GetStatus(LPDWORD status) override {
@@ -163,7 +156,6 @@ class SoundBuffer final : public IDirectSoundBuffer {
             mixer_->removeVoice(voice_);
     }
 
-    ULONG references_ = 1;
     std::shared_ptr<Mixer> mixer_;
     Mixer::Voice* voice_ = nullptr;
     standin::PcmFormat format_;
@@ -177,7 +169,7 @@ class SoundBuffer final : public IDirectSoundBuffer {
     LONG pan_ = 0;
 };
 
-class DirectSound final : public IDirectSound {
+class DirectSound final : public standin::RefCounted<IDirectSound> {
   public:
     // Opens the device's audio output with the mixer behind it; false when
     // there is no audio output.
@@ -199,15 +191,6 @@ class DirectSound final : public IDirectSound {
         mixer_->setOutputRate(obtained.rate);
         audioOpen_ = true;
         return true;
-    }
-
-    ULONG AddRef() override { return ++references_; }
-
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT SetCooperativeLevel(HWND window, DWORD level) override {
@@ -263,7 +246,6 @@ class DirectSound final : public IDirectSound {
         directSoundAlive = false;
     }
 
-    ULONG references_ = 1;
     std::shared_ptr<Mixer> mixer_;
     standin::Device* device_ = nullptr;
     bool audioOpen_ = false;
