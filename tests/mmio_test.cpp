@@ -131,18 +131,14 @@ TEST(MmioTest, ReadCountsBytesAndSeekReportsThePosition) {
     EXPECT_EQ(mmioClose(file, 0), MMSYSERR_NOERROR);
 }
 
-TEST(MmioTest, ReadingADirectoryIsAnError) {
+// A directory cannot be opened as a file, and a named pipe or a device would
+// block the reader or never end: only regular files open.
+TEST(MmioTest, OnlyRegularFilesOpen) {
     wav::TempDir dir;
     ASSERT_EQ(mkdir("folder", 0755), 0);
-    HMMIO file = mmioOpenA((LPSTR) "folder", NULL, MMIO_READ);
-    if (file == nullptr)
-        GTEST_SKIP() << "this C library does not open directories as files";
-    char buffer[4];
-    EXPECT_EQ(mmioRead(file, buffer, 4), -1);
-    MMCKINFO riff = {};
-    riff.fccType = mmioStringToFOURCCA("WAVE", 0);
-    EXPECT_EQ(mmioDescend(file, &riff, NULL, MMIO_FINDRIFF), MMIOERR_CHUNKNOTFOUND);
-    mmioClose(file, 0);
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    for (const char* name : {"folder", "pipe", "/dev/zero"})
+        EXPECT_EQ(mmioOpenA((LPSTR)name, NULL, MMIO_READ), nullptr) << name;
 }
 
 } // namespace

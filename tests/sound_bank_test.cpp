@@ -129,7 +129,7 @@ std::vector<FailureCase> FailureCases() {
         {"MissingFile", [] {}, {"DSound Fehler: mmioOpen()", laden}},
         {"DirectoryInsteadOfAFile",
          [] { ASSERT_EQ(mkdir("sound0.wav", 0755), 0); },
-         {riff, formatStep, laden}},
+         {"DSound Fehler: mmioOpen()", laden}},
         {"NotARiffFile",
          [] { WriteSound0("plain text, not a sound at all"); },
          {riff, formatStep, laden}},

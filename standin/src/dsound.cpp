@@ -26,6 +26,20 @@ constexpr DWORD kKnownBufferFlags =
 // Whether a DirectSound object exists: the device has one audio output.
 bool directSoundAlive = false;
 
+// All sound buffers together hold at most this many bytes, counting both
+// their own contents and their samples at the output rate. Plenty for any set
+// of sounds, while twenty damaged files that each claim the largest size
+// cannot take the machine's memory: a buffer beyond it is refused as out of
+// memory, as DirectSound refuses one when memory runs out.
+constexpr uint64_t kSoundMemoryLimit = 256u << 20;
+uint64_t soundMemoryHeld = 0;
+
+// What a buffer of `bytes` in `format` holds: its bytes, and its samples
+// converted to 16-bit stereo at the output rate.
+uint64_t SoundMemoryOf(const standin::PcmFormat& format, DWORD bytes, int outputRate) {
+    return bytes + standin::ConvertedFrames(format, bytes, outputRate) * 2 * sizeof(int16_t);
+}
+
 // The PCM formats the mixer plays; false for anything else.
 bool PlayableFormat(const WAVEFORMATEX& format, standin::PcmFormat* pcm) {
     if (format.wFormatTag != WAVE_FORMAT_PCM)
@@ -51,9 +65,11 @@ class SoundBuffer final : public standin::RefCounted<IDirectSoundBuffer> {
     SoundBuffer(std::shared_ptr<Mixer> mixer, const standin::PcmFormat& format, DWORD flags,
                 DWORD bytes)
         : mixer_(std::move(mixer)), format_(format), flags_(flags),
-          bytes_(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00) {
+          bytes_(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00),
+          memory_(SoundMemoryOf(format, bytes, mixer_->outputRate())) {
         voice_ = mixer_->addVoice();
         mixer_->setSilence(voice_, standin::ConvertedFrames(format_, bytes, mixer_->outputRate()));
+        soundMemoryHeld += memory_;
     }
 
     HRESULT GetStatus(LPDWORD status) override {
@@ -154,6 +170,7 @@ class SoundBuffer final : public standin::RefCounted<IDirectSoundBuffer> {
     ~SoundBuffer() override {
         if (voice_)
             mixer_->removeVoice(voice_);
+        soundMemoryHeld -= memory_;
     }
 
     std::shared_ptr<Mixer> mixer_;
@@ -161,6 +178,7 @@ class SoundBuffer final : public standin::RefCounted<IDirectSoundBuffer> {
     standin::PcmFormat format_;
     DWORD flags_;
     std::vector<BYTE> bytes_; // the buffer's contents in its own format
+    uint64_t memory_;         // its part of soundMemoryHeld
     bool locked_ = false;
     BYTE* lockedPtr1_ = nullptr;
     DWORD lockedBytes1_ = 0;
@@ -227,6 +245,10 @@ class DirectSound final : public standin::RefCounted<IDirectSound> {
         // short buffer at a very low rate would otherwise grow without bound.
         if (standin::ConversionWorkingBytes(format, desc->dwBufferBytes, mixer_->outputRate()) >
             DSBSIZE_MAX)
+            return DSERR_OUTOFMEMORY;
+
+        if (soundMemoryHeld + SoundMemoryOf(format, desc->dwBufferBytes, mixer_->outputRate()) >
+            kSoundMemoryLimit)
             return DSERR_OUTOFMEMORY;
 
         try {

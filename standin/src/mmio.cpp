@@ -7,6 +7,10 @@
 
 #include <standin/fail.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -44,9 +48,21 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
         standin::Unsupported("mmioOpenA", "only MMIO_READ (0) is supported");
     if (!fileName)
         return nullptr;
-    FILE* file = fopen(fileName, "rb");
-    if (!file)
+    // Only regular files: a directory cannot be opened as a file, and a named
+    // pipe or a device could block the game or never end.
+    int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return nullptr;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return nullptr;
+    }
+    FILE* file = fdopen(descriptor, "rb");
+    if (!file) {
+        close(descriptor);
+        return nullptr;
+    }
     HMMIO handle = new StandinMmioFile;
     handle->file = file;
     return handle;

@@ -1,0 +1,71 @@
+#!/bin/sh
+# Fuzzes the two loaders that read the player's data files, each for a given
+# time, with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, and
+# reports executions, executions per second and findings.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 300 seconds; wav bitmap)
+#
+# Needs clang with its fuzzer and sanitizer runtimes (Debian: clang,
+# libclang-rt-14-dev). Builds into build-fuzz (KASTELLON_FUZZ_BUILD to change).
+# The corpus grows in build-fuzz/corpus/TARGET from one run to the next; the
+# seeds are the tests' own fixture files, the generated pictures and sounds
+# and the kept regression inputs. A finding is written to
+# build-fuzz/findings/TARGET-*; once fixed, keep it under
+# tests/data/fuzz-regress/TARGET so the regular tests replay it.
+# Exits 1 when anything was found.
+set -e
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${1:-300}
+[ $# -gt 0 ] && shift
+targets=${*:-wav bitmap}
+build=${KASTELLON_FUZZ_BUILD:-$root/build-fuzz}
+max_len=65536
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz.sh: clang++ is needed (apt-get install clang libclang-rt-14-dev)" >&2
+    exit 2
+fi
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKASTELLON_FUZZ=ON >"$build.cmake.log" 2>&1 || { cat "$build.cmake.log"; exit 2; }
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 2 ] && jobs=2
+cmake --build "$build" -j"$jobs" --target fuzz_wav fuzz_bitmap fuzz_seeds assets >/dev/null
+
+# Seeds: the fixture writers' files, then the generated data small enough to fuzz.
+rm -rf "$build/seeds"
+"$build/fuzz/fuzz_seeds" "$build/seeds"
+find "$build/run" -maxdepth 1 -name '*.wav' -size -"$max_len"c -exec cp {} "$build/seeds/wav/" \;
+find "$build/run/Bilder" -name '*.bmp' -size -"$max_len"c -exec cp {} "$build/seeds/bitmap/" \;
+
+mkdir -p "$build/findings"
+report="$build/fuzz-report.txt"
+printf '%-8s %8s %12s %8s %9s %8s  %s\n' target seconds executions exec/s "peak RSS" corpus result >"$report"
+found=0
+for target in $targets; do
+    mkdir -p "$build/corpus/$target"
+    log="$build/fuzz-$target.log"
+    before=$(ls "$build/findings" | grep -c "^$target-" || true)
+    echo "fuzzing $target for $seconds s (log: $log)"
+    status=0
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+        "$build/corpus/$target" "$build/seeds/$target" "tests/data/fuzz-regress/$target" \
+        >"$log" 2>&1 || status=$?
+    after=$(ls "$build/findings" | grep -c "^$target-" || true)
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
+    corpus=$(ls "$build/corpus/$target" | wc -l)
+    if [ "$status" -eq 0 ] && [ "$after" -eq "$before" ]; then
+        result="no crash"
+    else
+        result="FOUND $((after - before)) (exit $status): $(grep -m1 -E 'ERROR|error:|fuzzer: ' "$log" || true)"
+        found=1
+    fi
+    printf '%-8s %8s %12s %8s %7sMB %8s  %s\n' "$target" "$seconds" "${runs:-?}" "${rate:-?}" \
+        "${rss:-?}" "$corpus" "$result" >>"$report"
+done
+cat "$report"
+exit $found

@@ -1,0 +1,72 @@
+#!/bin/sh
+# The long runs: the whole game on the headless device with a random but
+# seeded player, first for 100,000 play frames with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any memory error, undefined behaviour or leak
+# fails), then a shorter session under Valgrind's memcheck: no error, no
+# leak, and the heap in use flat from the first checkpoint of play to the last.
+#
+#   scripts/soak.sh [PLAY_FRAMES] [VALGRIND_PLAY_FRAMES]   (default 100000 2000)
+#
+# KASTELLON_SOAK_SEED picks another player. Builds into build-sanitize and
+# build (KASTELLON_SANITIZE_BUILD, KASTELLON_BUILD to change). Needs valgrind.
+set -e
+cd "$(dirname "$0")/.."
+frames=${1:-100000}
+valgrind_frames=${2:-2000}
+sanitize_build=${KASTELLON_SANITIZE_BUILD:-build-sanitize}
+plain_build=${KASTELLON_BUILD:-build}
+jobs=$(nproc 2>/dev/null || echo 2)
+# The heap may grow by this much over a whole session, for buffers that
+# settle at a larger size once; a leak of a few bytes per frame shows as more.
+tolerance=65536
+failed=0
+
+echo "== $frames play frames with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTELLON_SANITIZE=ON >/dev/null
+cmake --build "$sanitize_build" -j"$jobs" --target kastellon_tests assets >/dev/null
+for data in TestPictures GeneratedPictures; do
+    echo "-- $data"
+    if ! KASTELLON_SOAK_PLAY_FRAMES=$frames ASAN_OPTIONS=detect_leaks=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$sanitize_build/tests/kastellon_tests" --gtest_filter="ReliabilitySoakTest.$data" \
+        >"$sanitize_build/soak-$data.log" 2>&1; then
+        tail -40 "$sanitize_build/soak-$data.log"
+        echo "FAILED: $data under the sanitizers (log: $sanitize_build/soak-$data.log)"
+        failed=1
+    else
+        grep -E 'play frames in|OK|SKIPPED' "$sanitize_build/soak-$data.log"
+    fi
+done
+
+echo "== $valgrind_frames play frames under Valgrind"
+if ! command -v valgrind >/dev/null 2>&1; then
+    echo "FAILED: valgrind is not installed (apt-get install valgrind)"
+    exit 1
+fi
+cmake -S . -B "$plain_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$plain_build" -j"$jobs" --target kastellon_tests assets >/dev/null
+log="$plain_build/soak-valgrind.log"
+if ! KASTELLON_SOAK_PLAY_FRAMES=$valgrind_frames valgrind --error-exitcode=99 \
+    --leak-check=full --show-leak-kinds=definite,indirect,possible \
+    --errors-for-leak-kinds=definite,indirect,possible \
+    "$plain_build/tests/kastellon_tests" --gtest_filter=ReliabilitySoakTest.GeneratedPictures \
+    >"$log" 2>&1; then
+    grep -E '==[0-9]+== (Invalid|Conditional|Mismatched|.*definitely|.*indirectly|.*possibly|ERROR SUMMARY)|Failure' "$log" | head -40
+    echo "FAILED: errors or leaks under Valgrind (log: $log)"
+    failed=1
+fi
+grep -E 'play frames in|ERROR SUMMARY|definitely lost|indirectly lost|possibly lost' "$log" | tail -5
+# The heap from the first checkpoint after start-up to the last.
+grep 'heap in use at play frame' "$log" | awk -v tolerance=$tolerance '
+    { frame = $6; sub(":", "", frame); bytes = $7; print "  play frame " frame ": " bytes " bytes" }
+    NR == 2 { first = bytes; firstFrame = frame }
+    { last = bytes; lastFrame = frame }
+    END {
+        if (NR < 3) { print "FAILED: too few heap checkpoints"; exit 1 }
+        growth = last - first
+        printf "heap growth from play frame %s to %s: %d bytes (allowed %d)\n", firstFrame, lastFrame, growth, tolerance
+        if (growth > tolerance) { print "FAILED: the heap grows while playing"; exit 1 }
+    }' || failed=1
+
+[ "$failed" -eq 0 ] && echo "soak: no error, no leak, flat heap"
+exit $failed
