@@ -4,6 +4,12 @@
 set -e
 packages="build-essential cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
+# ---- The Windows build and its test under Wine ----
+# MinGW-w64 (64-bit, win32 threads) cross-builds Kastellon.exe against the real
+# DirectX libraries; wine64 runs it in the tests, drawing through OpenGL on
+# Mesa's software renderer. 64-bit because a 32-bit Wine needs i386 packages
+# and a kernel that runs 32-bit programs, which this machine's kernel does not.
+packages="$packages g++-mingw-w64-x86-64-win32 wine wine64 libgl1-mesa-dri"
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

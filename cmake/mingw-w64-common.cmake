@@ -1,0 +1,19 @@
+# Shared part of the MinGW-w64 toolchain files: KASTELLON_MINGW_TRIPLE names
+# the compiler prefix. Prefers the win32-threads variant of the compilers,
+# whose runtime needs no winpthread DLL.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${KASTELLON_MINGW_TRIPLE})
+
+find_program(KASTELLON_MINGW_CXX NAMES ${KASTELLON_MINGW_TRIPLE}-g++-win32
+                                       ${KASTELLON_MINGW_TRIPLE}-g++ REQUIRED)
+find_program(KASTELLON_MINGW_CC NAMES ${KASTELLON_MINGW_TRIPLE}-gcc-win32
+                                      ${KASTELLON_MINGW_TRIPLE}-gcc REQUIRED)
+set(CMAKE_C_COMPILER ${KASTELLON_MINGW_CC})
+set(CMAKE_CXX_COMPILER ${KASTELLON_MINGW_CXX})
+set(CMAKE_RC_COMPILER ${KASTELLON_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${KASTELLON_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

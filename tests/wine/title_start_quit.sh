@@ -1,0 +1,185 @@
+#!/bin/sh
+# The Windows build under Wine: Kastellon.exe starts in a private X server,
+# shows the same title picture as the headless device, takes a click on Start
+# and shows the same first play frame, goes through Escape and Quit to the same
+# credits picture, and ends on a click with exit code 0. The screenshots are
+# kept on failure.
+#
+# Usage: title_start_quit.sh DIST_DIR RUN_DIR HEADLESS_FRAMES SCREEN_TOOL ARTEFACT_DIR
+#   DIST_DIR         Kastellon.exe with its pictures and sounds (windows-dist)
+#   RUN_DIR          the Linux build's run folder (for the headless frames)
+#   HEADLESS_FRAMES  the kastellon_headless_frames tool
+#   SCREEN_TOOL      the kastellon_screen_tool (empty when X11 was not found)
+#   ARTEFACT_DIR     where the screenshots of a failed run are kept
+#
+# How Wine is set up (found by trying on Debian 12 with Wine 8):
+# - 64-bit only: wine64 runs the x86_64 build without a 32-bit Wine, which would
+#   need i386 packages and a kernel that runs 32-bit programs.
+# - A fresh prefix per run, made by wineboot with Mono and Gecko switched off
+#   (they would ask to be downloaded).
+# - Xvfb at 1024x768x24 with no window manager and no key repeat. The game's
+#   window lives in a Wine virtual desktop of 1024x768 (registry:
+#   Explorer\Desktop), which takes the 1024x768 16-bit exclusive mode without
+#   touching the X server: Wine's ddraw keeps the 16-bit buffers and widens
+#   them to the X depth when it shows them, so screenshots are compared in
+#   RGB565.
+# - ddraw draws through wined3d's OpenGL renderer, on Mesa's software GLX in
+#   Xvfb. Its GDI renderer would keep every surface in system memory, where
+#   the game's request for a back buffer in video memory fails and the game
+#   ends at start-up, silently, as it would on such a display.
+# - The virtual desktop window gets the X input focus (xdotool windowfocus);
+#   without a window manager nobody else gives it, and DirectInput's keyboard
+#   then sees no keys.
+# - Sound goes to ALSA's null device (an .asoundrc in the run's HOME): without
+#   any audio device DirectSoundCreate fails and the game shows a message box.
+RUN_DIST=$1
+RUN_DIR=$2
+HEADLESS_FRAMES=$3
+SCREEN_TOOL=$4
+ARTEFACTS=$5
+
+skip() {
+    echo "SKIP: $1"
+    exit 77
+}
+command -v wine >/dev/null || skip "Wine is not installed"
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+[ -f "$RUN_DIST/Kastellon.exe" ] || skip "no Windows build (a MinGW-w64 cross compiler is needed)"
+[ -n "$SCREEN_TOOL" ] || skip "the screenshot tool was not built (no X11 headers)"
+
+WORK=$(mktemp -d)
+GAME_PID=
+XVFB_PID=
+cleanup() {
+    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Keeps every screenshot taken so far, and the logs, for a look afterwards.
+fail() {
+    echo "FAIL: $1"
+    rm -rf "$ARTEFACTS"
+    mkdir -p "$ARTEFACTS"
+    cp "$WORK"/*.ppm "$WORK"/*.log "$ARTEFACTS"/ 2>/dev/null
+    echo "screenshots and logs kept in $ARTEFACTS"
+    [ -f "$WORK/game.log" ] && tail -n 20 "$WORK/game.log"
+    exit 1
+}
+
+# The headless device's frames, from the Linux build's data folder.
+(cd "$RUN_DIR" && "$HEADLESS_FRAMES" "$WORK/headless-title.ppm" "$WORK/headless-play.ppm" \
+    "$WORK/headless-credits.ppm") >"$WORK/headless.log" 2>&1 ||
+    fail "the headless run did not give its frames: $(cat "$WORK/headless.log")"
+
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -r -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 1 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+[ -s "$WORK/display" ] || fail "Xvfb did not start"
+DISPLAY=":$(cat "$WORK/display")"
+HOME="$WORK/home"
+WINEPREFIX="$WORK/prefix"
+WINEDEBUG=${KASTELLON_WINEDEBUG:--all} # e.g. err+all,+ddraw to see what Wine does
+WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+unset WAYLAND_DISPLAY
+
+mkdir -p "$HOME"
+echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
+{
+    wineboot -i &&
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f &&
+        wineserver -w
+} >"$WORK/wineboot.log" 2>&1 || fail "could not make the Wine prefix"
+
+(cd "$RUN_DIST" && exec wine Kastellon.exe) >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+
+shot() {
+    "$SCREEN_TOOL" shot "$WORK/$1.ppm" || fail "no screenshot"
+}
+
+# Takes screenshots until at least $4 per cent of the screen's pixels (in
+# RGB565) equal those of a headless frame, for up to $3 seconds.
+wait_for_frame() {
+    name=$1
+    reference=$2
+    deadline=$(($(date +%s) + $3))
+    min_equal=$4
+    compared="$WORK/$name-compare.log"
+    while :; do
+        shot "$name"
+        if "$SCREEN_TOOL" same "$WORK/$name.ppm" "$reference" "$min_equal" >"$compared"; then
+            cat "$compared"
+            return 0
+        fi
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing $name"
+        [ "$(date +%s)" -ge "$deadline" ] && fail "$name not shown: $(cat "$compared")"
+        sleep 1
+    done
+}
+
+# A click held long enough for a poll of the game to see the button down.
+click() {
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.5
+}
+
+# The title and the credits stand still: they must match all but a few pixels.
+wait_for_frame title "$WORK/headless-title.ppm" 90 99.9
+xdotool windowfocus "$(xdotool search --name 'Wine desktop' | head -n 1)"
+
+# Start: from the crosshair's start (500, 340) up onto the Start button.
+xdotool mousemove_relative -- 0 -100
+sleep 0.3
+click
+# Play goes on while the screenshot is taken: the meerkat behind the rock on
+# screen (50 x 86 pixels, 0.55% of the screen) may have begun to rise.
+wait_for_frame play "$WORK/headless-play.ppm" 20 99
+
+# Escape. The game returns the wParam of the last message its main loop took,
+# and the loop takes none once the menu runs; the Escape key's own messages
+# carry 27 (VK_ESCAPE). So the mouse jiggles by a pixel every 10 ms while the
+# key is held for a second: the loop runs at least one 30 ms frame between
+# seeing Escape and opening the menu and takes the messages that came
+# meanwhile first, so its last message is a mouse move (wParam 0). The key
+# comes up long after the menu has opened, and the X server sends no
+# repeats (Xvfb -r).
+jiggle=""
+for _ in $(seq 1 50); do
+    jiggle="$jiggle mousemove_relative -- 1 0 sleep 0.01 mousemove_relative -- -1 0 sleep 0.01"
+done
+# shellcheck disable=SC2086 # one xdotool command chain, split on purpose
+xdotool keydown Escape $jiggle keyup Escape
+# The menu again, with the crosshair where the game put it at Start: the same
+# picture as the title screen.
+wait_for_frame menu "$WORK/headless-title.ppm" 20 99.9
+# Quit: 100 pixels down from where the game put the crosshair.
+xdotool mousemove_relative -- 0 100
+sleep 0.3
+click
+wait_for_frame credits "$WORK/headless-credits.ppm" 20 99.9
+click
+
+# Waits up to 30 s for the game to end.
+for _ in $(seq 1 60); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.5
+done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end after the credits"
+wait "$GAME_PID"
+code=$?
+GAME_PID=
+[ "$code" = 0 ] || fail "exit code $code"
+echo "PASS: title, play and credits as on the headless device; exit code 0"
