@@ -72,9 +72,7 @@ static void RunPlayFrame() {
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     (void)hPrevInstance;
     (void)lpCmdLine;
-    // The message record is filled by GetMessage; cleared so that a teardown
-    // before any message returns 0.
-    MSG msg = {};
+    MSG msg;
 
     if (!InitWindow(hInstance, nCmdShow))
         return 0;
@@ -113,5 +111,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     ReleaseDirectX();
     xxxDSound_Release();
     PostMessage(hwnd, WM_CLOSE, 0, 0);
-    return (int)msg.wParam;
+    // A game left through Quit ended normally. The last message taken says
+    // nothing about that (after Escape it is the key's WM_KEYDOWN), so it is
+    // not the exit code.
+    return 0;
 }

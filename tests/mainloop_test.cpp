@@ -57,6 +57,21 @@ TEST_F(MainLoopTest, APassHandlesOneMessageOrRunsOneFrameNeverBoth) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(MainLoopTest, QuitEndsWithZeroWhateverTheLastMessageWas) {
+    StartInPlay();
+    device.onPresent = [&](int frame) {
+        if (frame == 2) // as Windows reports the Escape key to the window
+            PostMessage(hwnd, WM_KEYDOWN, 27, 0);
+        if (frame == 4) {
+            gameRunning = 0; // what Quit in the title menu leaves
+            menuActive = 0;
+            programRunning = 0;
+        }
+    };
+    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_EQ(directDraw, nullptr); // the teardown ran
+}
+
 TEST_F(MainLoopTest, CloseRequestDuringPlayEndsWithoutTeardownOrCredits) {
     StartInPlay();
     device.onPresent = [&](int frame) {
