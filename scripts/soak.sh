@@ -5,14 +5,14 @@
 # fails), then a shorter session under Valgrind's memcheck: no error, no
 # leak, and the heap in use flat from the first checkpoint of play to the last.
 #
-#   scripts/soak.sh [PLAY_FRAMES] [VALGRIND_PLAY_FRAMES]   (default 100000 2000)
+#   scripts/soak.sh [PLAY_FRAMES] [VALGRIND_PLAY_FRAMES]   (default 100000 5000)
 #
 # KASTELLON_SOAK_SEED picks another player. Builds into build-sanitize and
 # build (KASTELLON_SANITIZE_BUILD, KASTELLON_BUILD to change). Needs valgrind.
 set -e
 cd "$(dirname "$0")/.."
 frames=${1:-100000}
-valgrind_frames=${2:-2000}
+valgrind_frames=${2:-5000}
 sanitize_build=${KASTELLON_SANITIZE_BUILD:-build-sanitize}
 plain_build=${KASTELLON_BUILD:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -44,12 +44,12 @@ if ! command -v valgrind >/dev/null 2>&1; then
     exit 1
 fi
 cmake -S . -B "$plain_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$plain_build" -j"$jobs" --target kastellon_tests assets >/dev/null
+cmake --build "$plain_build" -j"$jobs" --target kastellon_soak assets >/dev/null
 log="$plain_build/soak-valgrind.log"
 if ! KASTELLON_SOAK_PLAY_FRAMES=$valgrind_frames valgrind --error-exitcode=99 \
     --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --errors-for-leak-kinds=definite,indirect,possible \
-    "$plain_build/tests/kastellon_tests" --gtest_filter=ReliabilitySoakTest.GeneratedPictures \
+    "$plain_build/tests/kastellon_soak" --gtest_filter=ReliabilitySoakTest.GeneratedPictures \
     >"$log" 2>&1; then
     grep -E '==[0-9]+== (Invalid|Conditional|Mismatched|.*definitely|.*indirectly|.*possibly|ERROR SUMMARY)|Failure' "$log" | head -40
     echo "FAILED: errors or leaks under Valgrind (log: $log)"
@@ -58,7 +58,7 @@ fi
 grep -E 'play frames in|ERROR SUMMARY|definitely lost|indirectly lost|possibly lost' "$log" | tail -5
 # The heap from the first checkpoint after start-up to the last.
 grep 'heap in use at play frame' "$log" | awk -v tolerance=$tolerance '
-    { frame = $6; sub(":", "", frame); bytes = $7; print "  play frame " frame ": " bytes " bytes" }
+    { frame = $7; sub(":", "", frame); bytes = $8; print "  play frame " frame ": " bytes " bytes" }
     NR == 2 { first = bytes; firstFrame = frame }
     { last = bytes; lastFrame = frame }
     END {

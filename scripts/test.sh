@@ -6,3 +6,13 @@ sh scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# ---- The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer ----
+# Every memory error, undefined behaviour or leak fails; a few minutes on two
+# cores. The tests of the real executable in an X server, the Windows build and
+# the tools are left to the regular build above. scripts/soak.sh and
+# scripts/fuzz.sh run the long versions of the soak and the fuzzers.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTELLON_SANITIZE=ON
+cmake --build build-sanitize -j"$(nproc)" --target kastellon_tests assets
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" \
+    -E '^(screenshot_tool|assets_test.*|layering_check|e2e_.*|wine_.*)$'

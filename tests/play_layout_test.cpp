@@ -169,7 +169,9 @@ TEST_F(PlayLayoutTest, TheScreenIsFullyPaintedAtEveryPan) {
 
 TEST_F(PlayLayoutTest, APictureThatFailedToLoadIsPassedOver) {
     InstallTestPictures();
+    imgHimmel->Release();
     imgHimmel = NULL;
+    imgKiste->Release();
     imgKiste = NULL;
     DDBLTFX fill = {};
     fill.dwSize = sizeof(fill);

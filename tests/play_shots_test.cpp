@@ -130,6 +130,16 @@ class PlayHitVoiceTest : public PlayTest {
         for (int i : hitGroup)
             soundBuffers[i] = SteadyBuffer();
     }
+    void TearDown() override {
+        for (int i : hitGroup)
+            if (soundBuffers[i]) {
+                soundBuffers[i]->Release();
+                soundBuffers[i] = NULL;
+            }
+        if (sound)
+            sound->Release();
+        PlayTest::TearDown();
+    }
 
     // Two seconds of one level, mono, 16 bits.
     LPDIRECTSOUNDBUFFER SteadyBuffer() {

@@ -50,7 +50,9 @@ class ReliabilitySoakTest : public GameTest {
         ASSERT_TRUE(exitCode.has_value()) << "the program did not end";
         EXPECT_EQ(*exitCode, 0);
         EXPECT_GE(player.playFrames(), playFrames);
-        EXPECT_GT(player.games(), 1);
+        if (playFrames >= 1000) {
+            EXPECT_GT(player.games(), 1) << "a long run plays several games";
+        }
         EXPECT_GT(player.shotsFired(), 0);
         EXPECT_GT(player.hits(), 0);
         EXPECT_EQ(standin::LiveSurfaceCount(), 0) << "every surface is released";
