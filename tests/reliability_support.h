@@ -178,7 +178,10 @@ class RandomPlayer {
             add(Hold(onBack, 1));
             add(Click(onBack));
         } else if (menuActive == 1) {
-            add(Hold({uniform(0, 1000), uniform(0, 744), false}, uniform(1, 3)));
+            // Wander below the buttons only: a click made in play without
+            // shots left is still held by the latch when the title returns,
+            // and would choose any button the crosshair passes.
+            add(Hold({uniform(0, 1000), uniform(500, 744), false}, uniform(1, 3)));
             Step choice = done ? onQuit : chance(0.1) ? onInstructions : onStart;
             add(Hold(choice, 1));
             add(Click(choice));
