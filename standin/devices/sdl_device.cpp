@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace standin {
 
@@ -156,7 +158,18 @@ struct SdlDevice::Impl {
     SDL_Texture* texture = nullptr;
     bool vsync = false;
     int width = 0, height = 0;
-    uint64_t nextBlank = 0; // performance counter of the next 60 Hz blank
+
+    // Pacing: the clock behind ticks(), the 60 Hz of waitVerticalBlank when
+    // presenting does not wait for the display, and the texture's filter.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point clockStart = Clock::now();
+    uint64_t lastTick = ~uint64_t(0);
+    int readsThisTick = 0;
+    Clock::time_point nextBlank{};   // the next blank of our own 60 Hz
+    Clock::time_point lastPresent{}; // when the last present returned
+    int quickPresents = 0;           // presents in a row far quicker than the display
+    bool vsyncWaits = true;          // presenting has not been seen to skip the wait
+    int scaleMode = -1;              // the texture's SDL_ScaleMode, -1 before the first frame
     uint8_t keys[256] = {};
     int32_t dx = 0, dy = 0;
     bool leftDown = false;
@@ -311,32 +324,53 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     Impl& d = *impl_;
     if (!d.texture)
         return;
+    // One copy into the texture, straight from the game's buffer.
     SDL_Rect area{0, 0, width, height};
     SDL_UpdateTexture(d.texture, &area, pixels, pitch * 2);
+    // Shown pixel for pixel the picture needs no filter, and nearest
+    // sampling is less work for a renderer that draws in software.
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(d.renderer, &scaleX, &scaleY);
+    int mode = scaleX == 1.0f && scaleY == 1.0f ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (mode != d.scaleMode && SDL_SetTextureScaleMode(d.texture, SDL_ScaleMode(mode)) == 0)
+        d.scaleMode = mode;
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     SDL_RenderClear(d.renderer);
     SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
     SDL_RenderPresent(d.renderer);
+
+    // Some drivers (software GL on a virtual X server, for one) report vsync
+    // and return at once. Three presents in a row each well inside one
+    // refresh of the display mean the wait is not there; waitVerticalBlank
+    // keeps the 60 Hz itself from then on.
+    Impl::Clock::time_point now = Impl::Clock::now();
+    if (d.vsync && d.vsyncWaits) {
+        SDL_DisplayMode display;
+        int refresh = SDL_GetWindowDisplayMode(d.window, &display) == 0 && display.refresh_rate > 0
+                          ? display.refresh_rate
+                          : 60;
+        auto quick = std::chrono::microseconds(750000 / refresh);
+        d.quickPresents = now - d.lastPresent < quick ? d.quickPresents + 1 : 0;
+        if (d.quickPresents >= 3)
+            d.vsyncWaits = false;
+    }
+    d.lastPresent = now;
 }
 
 void SdlDevice::waitVerticalBlank() {
     Impl& d = *impl_;
-    if (d.vsync && d.window)
-        return; // presenting already waited for the blank
-    // A steady 60 Hz: sleep until the next blank of our own clock.
-    uint64_t frequency = SDL_GetPerformanceFrequency();
-    uint64_t period = frequency / 60;
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (d.nextBlank == 0 || now > d.nextBlank + period)
+    if (d.vsync && d.vsyncWaits && d.window)
+        return; // presenting waits for the blank
+    // A steady 60 Hz of our own: sleep until the next blank. The first wait,
+    // and one that comes more than a whole period late, start the count of
+    // blanks afresh from now.
+    const auto period = std::chrono::microseconds(1000000 / 60);
+    Impl::Clock::time_point now = Impl::Clock::now();
+    if (d.nextBlank == Impl::Clock::time_point{} || now > d.nextBlank + period) {
         d.nextBlank = now + period;
-    while (now < d.nextBlank) {
-        uint64_t leftMs = (d.nextBlank - now) * 1000 / frequency;
-        if (leftMs > 1)
-            SDL_Delay(static_cast<Uint32>(leftMs - 1));
-        else
-            SDL_Delay(0);
-        now = SDL_GetPerformanceCounter();
+        return;
     }
+    std::this_thread::sleep_until(d.nextBlank);
     d.nextBlank += period;
 }
 
@@ -422,7 +456,27 @@ MouseRead SdlDevice::readMouse() {
 }
 
 uint32_t SdlDevice::ticks() {
-    return SDL_GetTicks();
+    // A game waits for its frame time by reading the clock in a loop. The
+    // third read within one millisecond sleeps until the next millisecond
+    // begins, so such a wait gives the processor back instead of spinning,
+    // and is still over within the millisecond it is due. Two reads (the end
+    // of one wait and the start of the next frame) never sleep.
+    Impl& d = *impl_;
+    using std::chrono::milliseconds;
+    auto sinceStart = [&d] {
+        return uint64_t(
+            std::chrono::duration_cast<milliseconds>(Impl::Clock::now() - d.clockStart).count());
+    };
+    uint64_t now = sinceStart();
+    if (now == d.lastTick && ++d.readsThisTick >= 3) {
+        std::this_thread::sleep_until(d.clockStart + milliseconds(now + 1));
+        now = sinceStart();
+    }
+    if (now != d.lastTick) {
+        d.lastTick = now;
+        d.readsThisTick = 1;
+    }
+    return static_cast<uint32_t>(now);
 }
 
 void SdlDevice::sleepMilliseconds(uint32_t ms) {

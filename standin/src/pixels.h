@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace standin {
 
@@ -37,5 +38,18 @@ struct StretchJob {
     uint16_t keyHigh;
 };
 void DrawPixels(const StretchJob& job);
+
+// How the routines run: one pixel at a time on any machine, or with the
+// vector instructions of x86-64 (SSE2 always; AVX2 and AVX-512 where the
+// processor has them). FillPixels and DrawPixels take the fastest path the
+// machine runs; the others stay callable, so that tests can hold every path
+// against the rule and benchmarks can compare them. Only the paths that
+// PixelPathsOfThisMachine lists may be called.
+enum class PixelPath { Portable, Sse2, Avx2, Avx512 };
+std::vector<PixelPath> PixelPathsOfThisMachine(); // fastest last
+const char* PixelPathName(PixelPath path);
+void FillPixelsWith(PixelPath path, uint16_t* target, int targetPitch, const PixelRect& area,
+                    uint16_t colour);
+void DrawPixelsWith(PixelPath path, const StretchJob& job);
 
 } // namespace standin

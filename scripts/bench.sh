@@ -1,0 +1,442 @@
+#!/bin/sh
+# Measures Kastellon's performance in one run and prints the figures as a
+# table, side by side with their anchors:
+# - the play frame (DrawFrame with all its blits) at three pans, against the
+#   same blits through SDL2's software blitter and against a memcpy of the
+#   same bytes (the memory floor); the pixel routines alone;
+# - the mixer (one second of output with twelve voices);
+# - the SDL device's present step per frame, in Xvfb;
+# - start-up to the first title frame, headless and with the real
+#   executable in Xvfb;
+# - the real executable in Xvfb, driven by xdotool: CPU time over wall time
+#   for 10 s in the title menu and 10 s of play (panning and shooting), and
+#   its peak resident memory; once with SDL's default renderer and once with
+#   its software renderer.
+# Every figure is the median of N runs. Run it on a quiet machine.
+#
+# Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
+#                         [--markdown FILE]
+#   --build DIR        the CMake build directory (default: build)
+#   --repetitions N    benchmark repetitions and start-up runs (default 5)
+#   --sessions N       runs of each 10 s session (default 3)
+#   --markdown FILE    also write the table as Markdown to FILE
+# Needs: a build of all targets, Xvfb, xdotool, python3.
+set -e
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD=build
+REPETITIONS=5
+SESSIONS=3
+MARKDOWN=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build) BUILD=$2; shift 2 ;;
+    --repetitions) REPETITIONS=$2; shift 2 ;;
+    --sessions) SESSIONS=$2; shift 2 ;;
+    --markdown) MARKDOWN=$2; shift 2 ;;
+    *) echo "usage: $0 [--build DIR] [--repetitions N] [--sessions N] [--markdown FILE]" >&2
+       exit 2 ;;
+    esac
+done
+BUILD=$(cd "$BUILD" && pwd)
+RUN=$BUILD/run
+PROBE=$BUILD/libkastellon-present-probe.so
+for needed in "$BUILD/kastellon_bench" "$BUILD/kastellon-startup" \
+    "$BUILD/kastellon-headless-title" "$PROBE" "$RUN/Kastellon" "$RUN/Bilder"; do
+    [ -e "$needed" ] || { echo "missing $needed: build all targets first" >&2; exit 1; }
+done
+for tool in Xvfb xdotool python3; do
+    command -v $tool >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+case "$MARKDOWN" in
+"" | /*) ;;
+*) MARKDOWN=$ROOT/$MARKDOWN ;;
+esac
+
+OUT=$(mktemp -d)
+XVFB_PID=
+GAME_PID=
+cleanup() {
+    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$OUT"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# A private X server of the given size (WIDTHxHEIGHT); sets DISPLAY.
+start_x() {
+    stop_x
+    rm -f "$OUT/display"
+    exec 3>"$OUT/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 100); do
+        [ -s "$OUT/display" ] && break
+        sleep 0.1
+    done
+    exec 3>&-
+    DISPLAY=":$(cat "$OUT/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+    for _ in $(seq 1 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$OUT/xvfb.log" >&2
+    exit 1
+}
+stop_x() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    XVFB_PID=
+}
+
+# The real executable from its run directory, sound into nothing through
+# SDL's disk driver, with the present probe counting its frames. Extra
+# environment settings (the renderer) come as arguments.
+start_game() {
+    (cd "$RUN" && exec env "$@" LD_PRELOAD="$PROBE" KASTELLON_PRESENT_COUNT="$OUT/frames" \
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ./Kastellon) >"$OUT/game.log" 2>&1 &
+    GAME_PID=$!
+    timeout 20 xdotool search --sync --name '^Kastellon$' >/dev/null
+    sleep 1
+}
+stop_game() {
+    kill -KILL "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=
+}
+
+# CPU ticks (user + system) of the game, the wall clock in nanoseconds, and
+# frames presented so far.
+sample() {
+    awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"
+    date +%s%N
+    tr -d ' ' <"$OUT/frames"
+}
+
+# Runs "$@" between two samples of the game; appends the state, the
+# configuration, both samples and the clock ticks per second to sessions.
+measure() {
+    state=$1 config=$2
+    shift 2
+    set -- $(sample) "$@"
+    cpu0=$1 wall0=$2 frames0=$3
+    shift 3
+    "$@"
+    set -- $(sample)
+    echo "$state $config $cpu0 $wall0 $frames0 $1 $2 $3 $(getconf CLK_TCK)" >>"$OUT/sessions"
+}
+
+idle_menu() { sleep 10; }
+
+# About ten seconds of play: pan right and left, move the crosshair, shoot.
+play() {
+    for round in 1 2 3 4 5; do
+        xdotool keydown Right
+        sleep 0.9
+        xdotool keyup Right
+        xdotool mousemove_relative -- 40 20 mousedown 1
+        sleep 0.1
+        xdotool mouseup 1
+        xdotool keydown Left
+        sleep 0.8
+        xdotool keyup Left
+        xdotool mousemove_relative -- -40 -20 mousedown 1
+        sleep 0.1
+        xdotool mouseup 1
+        sleep 0.05
+    done
+}
+
+# One session: 10 s in the title menu, Start, 10 s of play, peak memory.
+session() {
+    config=$1
+    shift
+    start_game "$@"
+    measure menu "$config" idle_menu
+    # From the crosshair's start (500, 340) onto Start, and click.
+    xdotool mousemove_relative -- 0 -100
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 1
+    measure play "$config" play
+    echo "$config $(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status")" >>"$OUT/memory"
+    stop_game
+}
+
+SOFTWARE="SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
+
+# kastellon_bench with the given environment settings and arguments, its
+# medians written as JSON to $OUT/NAME.json.
+bench() {
+    name=$1
+    shift
+    env "$@" --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
+        --benchmark_out="$OUT/$name.json" --benchmark_out_format=json \
+        >/dev/null 2>"$OUT/bench.log" || {
+        cat "$OUT/bench.log" >&2
+        exit 1
+    }
+}
+
+cut -d' ' -f1-3 /proc/loadavg >"$OUT/load-before"
+echo "Benchmarks ($REPETITIONS repetitions) ..." >&2
+start_x 1024x768
+bench bench "$BUILD/kastellon_bench" --benchmark_min_time=0.2
+bench present-768-software $SOFTWARE "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
+start_x 1920x1080
+bench present-1080 "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
+bench present-1080-software $SOFTWARE "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
+
+echo "Start-up ($REPETITIONS runs each) ..." >&2
+start_x 1024x768
+for _ in $(seq 1 "$REPETITIONS"); do
+    (cd "$RUN" && "$BUILD/kastellon-startup" "$BUILD/kastellon-headless-title") \
+        >>"$OUT/startup-headless"
+    (cd "$RUN" && "$BUILD/kastellon-startup" env LD_PRELOAD="$PROBE" SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE=/dev/null ./Kastellon 2>/dev/null) >>"$OUT/startup-default"
+    (cd "$RUN" && "$BUILD/kastellon-startup" env $SOFTWARE LD_PRELOAD="$PROBE" \
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ./Kastellon 2>/dev/null) \
+        >>"$OUT/startup-software"
+done
+
+echo "Sessions in Xvfb 1024x768 ($SESSIONS of each, 20 s each) ..." >&2
+: >"$OUT/sessions"
+: >"$OUT/memory"
+for _ in $(seq 1 "$SESSIONS"); do
+    session default
+    session software $SOFTWARE
+done
+stop_x
+
+uname -m >"$OUT/machine"
+grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' >>"$OUT/machine"
+nproc >>"$OUT/machine"
+cut -d' ' -f1-3 /proc/loadavg >>"$OUT/machine"
+pkg-config --modversion sdl2 2>/dev/null >>"$OUT/machine" || echo "?" >>"$OUT/machine"
+
+python3 - "$OUT" "$MARKDOWN" <<'PYTHON'
+# Turns the measurements in OUT into the tables (text, and Markdown if asked).
+import json
+import os
+import statistics
+import sys
+
+out, markdown = sys.argv[1], sys.argv[2]
+
+
+def load(name):
+    path = os.path.join(out, name)
+    if not os.path.exists(path):
+        return {}
+    runs = {}
+    for run in json.load(open(path))["benchmarks"]:
+        if run.get("aggregate_name", "median") == "median" or run.get("error_occurred"):
+            runs[run.get("run_name", run["name"])] = run
+    return runs
+
+
+def lines(name):
+    path = os.path.join(out, name)
+    return open(path).read().split() if os.path.exists(path) else []
+
+
+def median(values):
+    values = [float(v) for v in values]
+    return statistics.median(values) if values else None
+
+
+bench = load("bench.json")
+micro = 1e-3  # benchmark times are in microseconds; shown as such
+
+
+def cpu_us(name):
+    run = bench.get(name)
+    if not run or run.get("error_occurred"):
+        return None
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[run["time_unit"]]
+    return run["cpu_time"] * scale
+
+
+def fmt(value, digits=0, suffix=""):
+    return "n/a" if value is None else f"{value:.{digits}f}{suffix}"
+
+
+def ratio(a, b):
+    return None if a is None or b is None or b == 0 else a / b
+
+
+def verdict(ok):
+    return "n/a" if ok is None else ("yes" if ok else "NO")
+
+
+tables = []
+
+# ---- Play frame ----
+pans = ["0", "-1000", "-1970"]
+rows = []
+worst_floor = worst_sdl = worst_rle = None
+for pan in pans:
+    ours = cpu_us(f"BM_PlayFrame/{pan}")
+    floor = cpu_us(f"BM_PlayFrameFloor/{pan}")
+    sdl = cpu_us(f"BM_PlayFrameSdl/{pan}")
+    rle = cpu_us(f"BM_PlayFrameSdlRle/{pan}")
+    info = bench.get(f"BM_PlayFrame/{pan}", {})
+    differing = bench.get(f"BM_PlayFrameSdl/{pan}", {}).get("pixels_differing")
+    r_floor, r_sdl, r_rle = ratio(ours, floor), ratio(sdl, floor), ratio(rle, floor)
+    worst_floor = max(filter(None, [worst_floor, r_floor]), default=None)
+    worst_sdl = max(filter(None, [worst_sdl, ratio(ours, sdl)]), default=None)
+    worst_rle = max(filter(None, [worst_rle, ratio(ours, rle)]), default=None)
+    rows.append([pan, fmt(info.get("visible_blits")), fmt((info.get("frame_bytes") or 0) / 1e6, 2),
+                 fmt(ours), fmt(floor), fmt(r_floor, 2, "x"), fmt(sdl), fmt(r_sdl, 2, "x"),
+                 fmt(rle), fmt(r_rle, 2, "x"), fmt(differing)])
+tables.append(("Play frame composition (CPU time per frame, medians)",
+               ["scrollX", "visible blits", "MB written", "stand-in us", "memcpy floor us",
+                "stand-in/floor", "SDL_BlitSurface us", "SDL/floor", "SDL RLE us", "SDL RLE/floor",
+                "SDL pixels differing"], rows))
+
+# ---- Pixel routines ----
+cases = []
+for name in bench:
+    if name.startswith("BM_Pixels/"):
+        case = name.split("/")[1]
+        if case not in cases:
+            cases.append(case)
+paths = [p for p in ["portable", "sse2", "avx2", "avx512"]
+         if any(name.endswith("/" + p) for name in bench)]
+rows = []
+for case in cases:
+    floor = cpu_us(f"BM_Pixels/{case}/memcpy")
+    row = [case, fmt(floor, 1)]
+    for path in paths:
+        t = cpu_us(f"BM_Pixels/{case}/{path}")
+        row += [fmt(t, 1), fmt(ratio(t, floor), 2, "x")]
+    rows.append(row)
+header = ["case", "memcpy"]
+for path in paths:
+    header += [path, "/floor"]
+tables.append(("Pixel routines alone (CPU time us, and ratio to memcpy of the same rows; "
+               "the blitter runs the last path)", header, rows))
+
+# ---- Present ----
+rows = []
+for label, name in [("1024x768 (1:1)", "bench.json"), ("1920x1080 (scaled)", "present-1080.json"),
+                    ("1024x768 (1:1), software renderer", "present-768-software.json"),
+                    ("1920x1080 (scaled), software renderer", "present-1080-software.json")]:
+    runs = bench if name == "bench.json" else load(name)
+    run = next((r for n, r in runs.items() if n.startswith("BM_SdlPresent")), None)
+    if not run or run.get("error_occurred"):
+        rows.append([label, "n/a", "n/a", (run or {}).get("error_message", "not run")])
+        continue
+    rows.append([label, fmt(run["real_time"], 2), fmt(run["cpu_time"], 2), run.get("label", "")])
+tables.append(("SDL device present step per frame, vsync off (ms, medians; CPU of the whole process)",
+               ["Xvfb desktop", "real ms", "CPU ms", "SDL renderer"], rows))
+
+# ---- Start-up ----
+startup = {k: median(lines(f"startup-{k}")) for k in ["headless", "default", "software"]}
+tables.append(("Start-up: process start to the first title frame shown (ms, medians)",
+               ["device", "ms"],
+               [["headless", fmt(startup["headless"], 1)],
+                ["SDL in Xvfb 1024x768, default renderer", fmt(startup["default"], 1)],
+                ["SDL in Xvfb 1024x768, software renderer", fmt(startup["software"], 1)]]))
+
+# ---- Sessions ----
+sessions = {}
+for line in open(os.path.join(out, "sessions")).read().splitlines() if os.path.exists(
+        os.path.join(out, "sessions")) else []:
+    state, config, c0, w0, f0, c1, w1, f1, tck = line.split()
+    wall = (int(w1) - int(w0)) / 1e9
+    cpu = (int(c1) - int(c0)) / int(tck)
+    sessions.setdefault((state, config), []).append((100 * cpu / wall, (int(f1) - int(f0)) / wall))
+memory = {}
+for line in open(os.path.join(out, "memory")).read().splitlines() if os.path.exists(
+        os.path.join(out, "memory")) else []:
+    config, kb = line.split()
+    memory.setdefault(config, []).append(int(kb) / 1024)
+rows = []
+cpu = {}
+for config in ["default", "software"]:
+    for state in ["menu", "play"]:
+        runs = sessions.get((state, config), [])
+        cpu[(state, config)] = median([r[0] for r in runs])
+        rows.append([config, state, fmt(cpu[(state, config)], 1, " %"),
+                     fmt(median([r[1] for r in runs]), 1), str(len(runs))])
+tables.append(("The real executable in Xvfb 1024x768, 10 s each (medians)",
+               ["SDL renderer", "state", "CPU of one core", "frames/s", "runs"], rows))
+peak = {c: median(v) for c, v in memory.items()}
+tables.append(("Peak resident memory (VmHWM) of the real executable after menu and play (MB, median)",
+               ["SDL renderer", "MB"],
+               [[c, fmt(peak.get(c), 1)] for c in ["default", "software"]]))
+
+# ---- Summary ----
+mixer = cpu_us("BM_MixOneSecond/12")
+summary = [
+    ["play frame / memcpy floor (worst pan)", fmt(worst_floor, 2, "x"), "<= 1.2x",
+     verdict(None if worst_floor is None else worst_floor <= 1.2)],
+    ["play frame / SDL_BlitSurface (worst pan)", fmt(worst_sdl, 2, "x"), "< 1x",
+     verdict(None if worst_sdl is None else worst_sdl < 1)],
+    ["play frame / SDL with RLE keys (worst pan)", fmt(worst_rle, 2, "x"), "< 1x",
+     verdict(None if worst_rle is None else worst_rle < 1)],
+    ["mixer, 1 s of output, 12 voices", fmt(None if mixer is None else mixer / 1000, 3, " ms"),
+     "< 1 ms", verdict(None if mixer is None else mixer < 1000)],
+]
+for key, label in [("headless", "start-up to title frame, headless"),
+                   ("default", "start-up to title frame, SDL in Xvfb"),
+                   ("software", "start-up, SDL in Xvfb, software renderer")]:
+    v = startup[key]
+    summary.append([label, fmt(v, 1, " ms"), "< 200 ms", verdict(None if v is None else v < 200)])
+for config in ["default", "software"]:
+    for state, label in [("play", "CPU while playing"), ("menu", "CPU in the title menu")]:
+        v = cpu[(state, config)]
+        summary.append([f"{label}, {config} renderer", fmt(v, 1, " %"), "<= 10 %",
+                        verdict(None if v is None else v <= 10)])
+    v = peak.get(config)
+    summary.append([f"peak resident memory, {config} renderer", fmt(v, 1, " MB"), "< 64 MB",
+                    verdict(None if v is None else v < 64)])
+tables.insert(0, ("Summary", ["measure", "figure", "target", "met"], summary))
+
+machine = open(os.path.join(out, "machine")).read().split("\n")
+before = open(os.path.join(out, "load-before")).read().strip()
+about = (f"Machine: {machine[1]} ({machine[0]}), {machine[2]} cores, load average "
+         f"{before} before and {machine[3]} after the run; SDL {machine[4]}. Renderers: "
+         "default is SDL's own choice, software is SDL_RENDER_DRIVER=software with "
+         "SDL_FRAMEBUFFER_ACCELERATION=0.")
+
+
+def text(tables):
+    parts = [about, ""]
+    for title, header, rows in tables:
+        widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
+        parts.append(title)
+        for r in [header, ["-" * w for w in widths]] + rows:
+            parts.append("  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip())
+        parts.append("")
+    return "\n".join(parts)
+
+
+def md(tables):
+    parts = [about, ""]
+    for title, header, rows in tables:
+        parts.append(f"**{title}**")
+        parts.append("")
+        parts.append("| " + " | ".join(header) + " |")
+        parts.append("|" + "|".join("---" for _ in header) + "|")
+        for r in rows:
+            parts.append("| " + " | ".join(str(c) for c in r) + " |")
+        parts.append("")
+    return "\n".join(parts)
+
+
+print(text(tables))
+if markdown:
+    with open(markdown, "w") as f:
+        f.write(md(tables))
+    print(f"Markdown written to {markdown}")
+PYTHON
