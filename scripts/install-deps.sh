@@ -3,7 +3,8 @@
 # Run as root (or through sudo). Installs only what is missing.
 set -e
 packages="build-essential cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3"
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3
+  clang libclang-rt-14-dev valgrind"
 # ---- The Windows build and its test under Wine ----
 # MinGW-w64 (64-bit, win32 threads) cross-builds Kastellon.exe against the real
 # DirectX libraries; wine64 runs it in the tests, drawing through OpenGL on
