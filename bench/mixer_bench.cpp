@@ -1,5 +1,5 @@
 // The mixer's cost: one second of 44.1 kHz stereo output with twelve voices
-// playing at different volumes, rendered in the device's 1024-frame pieces.
+// playing at different volumes, rendered in 1024-frame pieces.
 #include <standin/mixer.h>
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ void BM_MixOneSecond(benchmark::State& state) {
     standin::Mixer mixer(kRate);
     for (int i = 0; i < voices; ++i) {
         standin::Mixer::Voice* voice = mixer.addVoice();
-        mixer.setSamples(voice, Tone(i));
+        mixer.setSamples(voice, standin::SampleBlock(Tone(i)));
         mixer.setGain(voice, standin::GainOf(-250 * i, 0));
         mixer.play(voice, true);
     }

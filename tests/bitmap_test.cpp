@@ -93,6 +93,53 @@ TEST_F(BitmapTest, EveryLayoutLoadsToTheSameTruncatedPixels) {
     }
 }
 
+// 24-bit files are read without SDL's reader; the pixels must be found
+// where the file header says, whatever the size of the info header, and a
+// file SDL's reader refuses must be refused as well.
+TEST_F(BitmapTest, TrueColourPixelsAreFoundWhereTheHeaderSays) {
+    const IndexedPicture picture = Pattern(20);
+    const std::vector<uint8_t> plain = EncodeBmp(picture, 24, BmpLayout::Plain);
+    auto withBytesAfterHeader = [&](size_t count, bool biggerHeader) {
+        std::vector<uint8_t> bytes = plain;
+        bytes.insert(bytes.begin() + 54, count, 0xA5);
+        uint32_t offset = bytes[10] | bytes[11] << 8;
+        offset += static_cast<uint32_t>(count);
+        bytes[10] = offset & 0xFF;
+        bytes[11] = offset >> 8 & 0xFF;
+        if (biggerHeader) {
+            std::fill(bytes.begin() + 54, bytes.begin() + 54 + static_cast<long>(count), 0);
+            bytes[14] = static_cast<uint8_t>(40 + count);
+        }
+        return bytes;
+    };
+    std::vector<uint8_t> lastPaddingMissing = plain;
+    lastPaddingMissing.pop_back();
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    } cases[] = {
+        {"v4-header.bmp", withBytesAfterHeader(68, true), true},
+        {"v5-header.bmp", withBytesAfterHeader(84, true), true},
+        {"gap-before-pixels.bmp", withBytesAfterHeader(10, false), true},
+        {"last-padding-missing.bmp", lastPaddingMissing, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.name, c.bytes);
+        LPDIRECTDRAWSURFACE surface = Load(c.name);
+        ASSERT_EQ(surface != nullptr, c.loads);
+        if (!surface)
+            continue;
+        standin::SurfacePixels pixels = standin::PixelsOf(surface);
+        for (int y = 0; y < 7; y++)
+            for (int x = 0; x < 13; x++)
+                ASSERT_EQ(pixels.at(x, y), Rgb565(picture.at(x, y))) << "at " << x << "," << y;
+        surface->Release();
+    }
+}
+
 TEST_F(BitmapTest, NearGreensBecomeTheKeyColour) {
     // One pixel per colour, in a 24-bit file.
     const std::vector<std::pair<Rgb, uint16_t>> conversions = {

@@ -72,6 +72,10 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 class DirectSoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The output runs at 44.1 kHz here, not at the rate DirectSound asks
+        // for: 16-bit stereo at that rate then passes unchanged, and every
+        // millisecond is 44.1 frames.
+        device.audioRate = 44100;
         standin::SetCurrentDevice(&device);
         WNDCLASS windowClass = {};
         windowClass.lpfnWndProc = TestWindowProc;

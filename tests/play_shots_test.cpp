@@ -143,12 +143,12 @@ class PlayHitVoiceTest : public PlayTest {
 
     // Two seconds of one level, mono, 16 bits.
     LPDIRECTSOUNDBUFFER SteadyBuffer() {
-        WAVEFORMATEX format = {WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
+        WAVEFORMATEX format = {WAVE_FORMAT_PCM, 1, 22050, 44100, 2, 16, 0};
         DSBUFFERDESC desc = {};
         desc.dwSize = sizeof(desc);
         desc.dwFlags =
             DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-        desc.dwBufferBytes = 2 * 88200;
+        desc.dwBufferBytes = 2 * 44100;
         desc.lpwfxFormat = &format;
         LPDIRECTSOUNDBUFFER buffer = NULL;
         EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, NULL), DS_OK);

@@ -86,10 +86,10 @@ TEST_F(ReliabilityLoadersTest, PicturesLoadUpToTheSizeLimitsAndNoFurther) {
     EXPECT_EQ(standin::LiveSurfaceCount(), 0);
 }
 
-// Each file holds a few samples but claims 48 MB of 16-bit stereo: twice
-// that once mixed. Two fit in the sound buffers' limit, the third does not.
+// Each file holds a few samples but claims 48 MB of 16-bit stereo at the
+// output rate: twice that once mixed. Two fit in the sound buffers' limit, the third does not.
 TEST_F(ReliabilityLoadersTest, SoundsThatClaimTooMuchStopTheLoadingWhereTheLimitIsReached) {
-    const std::string fmt = wav::Chunk("fmt ", wav::FormatContents(wav::Format{1, 2, 44100, 16}));
+    const std::string fmt = wav::Chunk("fmt ", wav::FormatContents(wav::Format{1, 2, 22050, 16}));
     const std::string file =
         wav::Riff(fmt + wav::ChunkClaiming("data", 48u << 20, wav::Pcm16({1, 2, 3, 4})));
     for (int i = 0; i < 20; i++)

@@ -7,7 +7,7 @@ namespace {
 using SoundPlaybackTest = SoundGameTest;
 
 TEST_F(SoundPlaybackTest, NineShotsWhileEightPlayUseBuffers3To10AndTheNinthIsSilent) {
-    WriteAllSounds(44100); // one second each
+    WriteAllSounds(22050); // one second each
     StartUp();
 
     for (int shot = 0; shot < 9; shot++) {
@@ -25,8 +25,8 @@ TEST_F(SoundPlaybackTest, NineShotsWhileEightPlayUseBuffers3To10AndTheNinthIsSil
 }
 
 TEST_F(SoundPlaybackTest, AShotAfterBuffer3EndedUsesBuffer3Again) {
-    WriteAllSounds(44100);
-    wav::Write("sound3.wav", wav::Constant(441, 10000)); // 10 ms
+    WriteAllSounds(22050);
+    wav::Write("sound3.wav", wav::Constant(221, 10000)); // 10 ms
     StartUp();
 
     for (int shot = 0; shot < 8; shot++) {
@@ -47,7 +47,7 @@ TEST_F(SoundPlaybackTest, AShotAfterBuffer3EndedUsesBuffer3Again) {
 }
 
 TEST_F(SoundPlaybackTest, OneTrialPlaysOneVoiceAtTheVolumeOfItsFirstCaller) {
-    WriteAllSounds(44100);
+    WriteAllSounds(22050);
     StartUp();
 
     // Two soldiers hit by one shot: back row (-1200), then middle row (-800).
@@ -78,10 +78,10 @@ TEST_F(SoundPlaybackTest, OneTrialPlaysOneVoiceAtTheVolumeOfItsFirstCaller) {
 }
 
 TEST_F(SoundPlaybackTest, ADirectPlayOfASoundStillRunningDoesNotRestartIt) {
-    WriteAllSounds(44100);
+    WriteAllSounds(22050);
     // The meerkat-hit sound rises steadily for half a second.
     std::vector<int16_t> ramp;
-    for (int i = 0; i < 22050; i++)
+    for (int i = 0; i < 11025; i++)
         ramp.push_back(static_cast<int16_t>(i + 1));
     wav::Write("sound2.wav", wav::File(wav::Format{}, wav::Pcm16(ramp)));
     StartUp();
@@ -103,13 +103,13 @@ TEST_F(SoundPlaybackTest, ADirectPlayOfASoundStillRunningDoesNotRestartIt) {
     xxxDSound_Play(soundBuffers[2], 0, -300);
     device.advance(10);
     EXPECT_LE(Left(again), 2);
-    EXPECT_GT(Left(again + 400), Left(again));
+    EXPECT_GT(Left(again + 200), Left(again));
 }
 
 TEST_F(SoundPlaybackTest, TheBackgroundLoopStartsInTheFirstPlayFrameAndIsNeverRestarted) {
     WriteAllSounds(100);
     // One click every 100 ms: restarts would show as clicks out of step.
-    std::vector<int16_t> click(4410, 0);
+    std::vector<int16_t> click(2205, 0);
     click[0] = 30000;
     wav::Write("sound1.wav", wav::File(wav::Format{}, wav::Pcm16(click)));
     menuActive = 0;
@@ -131,7 +131,7 @@ TEST_F(SoundPlaybackTest, TheBackgroundLoopStartsInTheFirstPlayFrameAndIsNeverRe
             clicks.push_back(frame);
     ASSERT_GE(clicks.size(), 7u);
     for (size_t i = 1; i < clicks.size(); ++i)
-        EXPECT_EQ(clicks[i] - clicks[i - 1], 4410u) << i;
+        EXPECT_EQ(clicks[i] - clicks[i - 1], 2205u) << i;
     // At -2500: 30000 x 10^(-1.25).
     EXPECT_NEAR(Left(clicks[0]), 1687, 2);
 

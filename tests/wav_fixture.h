@@ -42,7 +42,7 @@ inline std::string ChunkClaiming(const std::string& id, uint32_t size,
 struct Format {
     uint16_t tag = 1; // PCM
     uint16_t channels = 1;
-    uint32_t rate = 44100;
+    uint32_t rate = 22050; // the rate of the game's sounds and of the output
     uint16_t bits = 16;
 };
 
@@ -74,7 +74,7 @@ inline std::string File(const Format& format, const std::string& samples) {
     return Riff(Chunk("fmt ", FormatContents(format)) + Chunk("data", samples));
 }
 
-// `frames` frames of 16-bit mono at 44.1 kHz, every sample `value`.
+// `frames` frames of 16-bit mono at 22.05 kHz, every sample `value`.
 inline std::string Constant(int frames, int16_t value) {
     return File(Format{}, Pcm16(std::vector<int16_t>(static_cast<size_t>(frames), value)));
 }

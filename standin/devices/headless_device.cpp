@@ -119,6 +119,8 @@ bool HeadlessDevice::openAudio(const AudioSpec& wanted, AudioCallback callback,
     if (!audioAvailable)
         return false;
     audioSpec_ = wanted;
+    if (audioRate > 0)
+        audioSpec_.rate = audioRate;
     audioCallback_ = std::move(callback);
     audioStartMs_ = elapsed_;
     audioFramesRendered_ = 0;

@@ -2,7 +2,10 @@
 // picture's own size. SDL's BMP reader decodes every variant a paint program
 // writes (1, 4, 8, 24 and 32 bits, RLE or not, bottom-up or top-down); the
 // pixels are then turned into RGB565 by truncating each channel, so that
-// (0,255,0) and (0,252,0) both become pure green 0x07E0.
+// (0,255,0) and (0,252,0) both become pure green 0x07E0. The layout the
+// game's pictures come in (24 bits, uncompressed) is read straight into the
+// surface instead, which gives the same pixels without SDL's two
+// intermediate pictures; start-up loads about 10 MB of them.
 //
 // The file's header is checked before SDL sees it: the reader takes memory
 // for the whole picture before it reads a pixel, so a header that promises a
@@ -21,8 +24,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,48 +55,72 @@ uint32_t Le(const uint8_t* bytes, int count) {
     return value;
 }
 
-// Whether the header describes a picture the loader may take memory for:
-// within the size limits and, for the uncompressed layouts, with every row
-// in the file (SDL's reader fails on a missing row, but only after it has
-// taken the memory for all of them).
-bool PlausibleHeader(FILE* file) {
+// What the loader needs of a BMP file's headers.
+struct BmpHeader {
+    uint32_t pixelOffset = 0;
+    uint32_t infoSize = 0;
+    int64_t width = 0, height = 0; // height without its sign
+    bool topDown = false;
+    int64_t bits = 0, compression = 0;
+};
+
+// Reads the headers at the start of the file; false when they are not a
+// BMP's.
+bool ReadHeader(FILE* file, BmpHeader* bmp) {
     uint8_t header[14 + 40] = {};
     size_t got = fread(header, 1, sizeof header, file);
     if (got < 14 + 16 || header[0] != 'B' || header[1] != 'M')
         return false;
-    const uint32_t pixelOffset = Le(header + 10, 4);
-    const uint32_t infoSize = Le(header + 14, 4);
-    int64_t width, height, bits, compression = 0;
-    if (infoSize == 12) { // the old core header: 16-bit sizes
-        width = Le(header + 18, 2);
-        height = Le(header + 20, 2);
-        bits = Le(header + 24, 2);
-    } else if (infoSize >= 40 && got >= 14 + 20) {
-        width = static_cast<int32_t>(Le(header + 18, 4));
-        height = static_cast<int32_t>(Le(header + 22, 4));
-        if (height < 0) // top-down rows
-            height = -height;
-        bits = Le(header + 28, 2);
-        compression = Le(header + 30, 4);
+    bmp->pixelOffset = Le(header + 10, 4);
+    bmp->infoSize = Le(header + 14, 4);
+    if (bmp->infoSize == 12) { // the old core header: 16-bit sizes
+        bmp->width = Le(header + 18, 2);
+        bmp->height = Le(header + 20, 2);
+        bmp->bits = Le(header + 24, 2);
+    } else if (bmp->infoSize >= 40 && got >= 14 + 20) {
+        bmp->width = static_cast<int32_t>(Le(header + 18, 4));
+        bmp->height = static_cast<int32_t>(Le(header + 22, 4));
+        bmp->topDown = bmp->height < 0;
+        if (bmp->topDown)
+            bmp->height = -bmp->height;
+        bmp->bits = Le(header + 28, 2);
+        bmp->compression = Le(header + 30, 4);
     } else {
         return false;
     }
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-        width * height > kMaxPicturePixels)
+    return true;
+}
+
+// Whether the header describes a picture the loader may take memory for:
+// within the size limits and, for the uncompressed layouts, with every row
+// in the file (SDL's reader fails on a missing row, but only after it has
+// taken the memory for all of them).
+bool PlausibleHeader(FILE* file, const BmpHeader& bmp) {
+    if (bmp.width <= 0 || bmp.height <= 0 || bmp.width > kMaxPictureSide ||
+        bmp.height > kMaxPictureSide || bmp.width * bmp.height > kMaxPicturePixels)
         return false;
 
-    const bool uncompressed = compression == 0 || compression == 3;
-    if (uncompressed && pixelOffset != 0) {
+    const bool uncompressed = bmp.compression == 0 || bmp.compression == 3;
+    if (uncompressed && bmp.pixelOffset != 0) {
         struct stat info;
         if (fstat(fileno(file), &info) != 0)
             return false;
         // Rows are padded to four bytes; the last row's padding may be missing.
-        const int64_t stride = (width * bits + 31) / 32 * 4;
-        const int64_t lastRow = (width * bits + 7) / 8;
-        if (pixelOffset + stride * (height - 1) + lastRow > static_cast<int64_t>(info.st_size))
+        const int64_t stride = (bmp.width * bmp.bits + 31) / 32 * 4;
+        const int64_t lastRow = (bmp.width * bmp.bits + 7) / 8;
+        if (bmp.pixelOffset + stride * (bmp.height - 1) + lastRow >
+            static_cast<int64_t>(info.st_size))
             return false;
     }
-    return fseek(file, 0, SEEK_SET) == 0;
+    return true;
+}
+
+// Whether the picture is in the layout paint programs save a true-colour
+// picture in: 24 bits per pixel, uncompressed, the pixels after the
+// headers. Such a file is read straight into the surface.
+bool PlainTrueColour(const BmpHeader& bmp) {
+    return bmp.infoSize >= 40 && bmp.infoSize != 64 && bmp.bits == 24 && bmp.compression == 0 &&
+           bmp.pixelOffset >= 14 + bmp.infoSize;
 }
 
 // The file opened for reading when it is a regular file, else null.
@@ -110,13 +139,10 @@ FILE* OpenRegularFile(const char* name) {
     return file;
 }
 
-// The picture as 32-bit ARGB, whatever the file's layout; null when the file
-// cannot be read or decoded.
-SdlSurface DecodeBmp(const char* name) {
-    FILE* file = OpenRegularFile(name);
-    if (file == nullptr)
-        return nullptr;
-    if (!PlausibleHeader(file)) {
+// The picture as 32-bit ARGB, decoded by SDL from the open file (which it
+// closes); null when the file cannot be decoded.
+SdlSurface DecodeBmp(FILE* file) {
+    if (fseek(file, 0, SEEK_SET) != 0) {
         fclose(file);
         return nullptr;
     }
@@ -131,6 +157,31 @@ SdlSurface DecodeBmp(const char* name) {
     return SdlSurface(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
+// Reads the rows of a plain 24-bit file into the surface's pixels, a block
+// of rows at a time. Every row is read with its padding, as SDL's reader
+// does, so a file it would refuse is refused here too.
+bool ReadTrueColourRows(FILE* file, const BmpHeader& bmp, const standin::SurfacePixels& target) {
+    if (fseek(file, bmp.pixelOffset, SEEK_SET) != 0)
+        return false;
+    const size_t stride = static_cast<size_t>(bmp.width * 3 + 3) / 4 * 4;
+    const size_t rowsPerBlock = std::max<size_t>(1, 65536 / stride);
+    std::vector<uint8_t> block(stride * rowsPerBlock);
+    for (int64_t row = 0; row < bmp.height;) {
+        const size_t rows = std::min<size_t>(rowsPerBlock, static_cast<size_t>(bmp.height - row));
+        if (fread(block.data(), stride, rows, file) != rows)
+            return false;
+        for (size_t i = 0; i < rows; i++, row++) {
+            const int64_t y = bmp.topDown ? row : bmp.height - 1 - row;
+            const uint8_t* bgr = block.data() + i * stride;
+            uint16_t* out = target.pixels + static_cast<size_t>(y) * target.pitch;
+            for (int64_t x = 0; x < bmp.width; x++, bgr += 3)
+                out[x] = static_cast<uint16_t>(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) |
+                                               (bgr[0] >> 3));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int width, int height) {
@@ -140,27 +191,48 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
     if (name == nullptr)
         return nullptr;
 
-    SdlSurface picture = DecodeBmp(name);
-    if (!picture || picture->w <= 0 || picture->h <= 0)
+    FILE* file = OpenRegularFile(name);
+    if (file == nullptr)
         return nullptr;
-
-    LPDIRECTDRAWSURFACE surface =
-        standin::CreateOffscreenSurface(directDraw, picture->w, picture->h);
-    if (surface == nullptr)
+    BmpHeader bmp;
+    if (!ReadHeader(file, &bmp) || !PlausibleHeader(file, bmp)) {
+        fclose(file);
         return nullptr;
-
-    standin::SurfacePixels target = standin::PixelsOf(surface);
-    if (SDL_MUSTLOCK(picture.get()))
-        SDL_LockSurface(picture.get());
-    const auto* sourceBytes = static_cast<const uint8_t*>(picture->pixels);
-    for (int y = 0; y < picture->h; y++) {
-        const auto* sourceRow = reinterpret_cast<const uint32_t*>(sourceBytes + y * picture->pitch);
-        uint16_t* targetRow = target.pixels + static_cast<size_t>(y) * target.pitch;
-        for (int x = 0; x < picture->w; x++)
-            targetRow[x] = ToRgb565(sourceRow[x]);
     }
-    if (SDL_MUSTLOCK(picture.get()))
-        SDL_UnlockSurface(picture.get());
+
+    LPDIRECTDRAWSURFACE surface = nullptr;
+    if (PlainTrueColour(bmp)) {
+        // Straight from the file into the surface: no intermediate pictures.
+        surface = standin::CreateOffscreenSurface(directDraw, static_cast<int>(bmp.width),
+                                                  static_cast<int>(bmp.height));
+        bool read = surface != nullptr && ReadTrueColourRows(file, bmp, standin::PixelsOf(surface));
+        fclose(file);
+        if (!read) {
+            if (surface)
+                surface->Release();
+            return nullptr;
+        }
+    } else {
+        SdlSurface picture = DecodeBmp(file);
+        if (!picture || picture->w <= 0 || picture->h <= 0)
+            return nullptr;
+        surface = standin::CreateOffscreenSurface(directDraw, picture->w, picture->h);
+        if (surface == nullptr)
+            return nullptr;
+        standin::SurfacePixels target = standin::PixelsOf(surface);
+        if (SDL_MUSTLOCK(picture.get()))
+            SDL_LockSurface(picture.get());
+        const auto* sourceBytes = static_cast<const uint8_t*>(picture->pixels);
+        for (int y = 0; y < picture->h; y++) {
+            const auto* sourceRow =
+                reinterpret_cast<const uint32_t*>(sourceBytes + y * picture->pitch);
+            uint16_t* targetRow = target.pixels + static_cast<size_t>(y) * target.pitch;
+            for (int x = 0; x < picture->w; x++)
+                targetRow[x] = ToRgb565(sourceRow[x]);
+        }
+        if (SDL_MUSTLOCK(picture.get()))
+            SDL_UnlockSurface(picture.get());
+    }
 
     standin::SetSurfaceName(surface, name);
     return surface;

@@ -119,7 +119,7 @@ class SoundBuffer final : public standin::RefCounted<IDirectSoundBuffer> {
             audioBytes2 > lockedBytes2_ || (!audioPtr2 && audioBytes2 != 0))
             return DSERR_INVALIDPARAM;
         locked_ = false;
-        std::vector<int16_t> converted;
+        standin::SampleBlock converted;
         try {
             if (!ConvertToOutput(format_, bytes_.data(), bytes_.size(), mixer_->outputRate(),
                                  &converted))

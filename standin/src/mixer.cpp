@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace standin {
 
@@ -61,9 +63,40 @@ void Saturate(const int32_t* accumulator, int16_t* out, size_t count) {
 
 // ---- Conversion ----
 
+SampleBlock::SampleBlock(size_t count) {
+    if (count == 0)
+        return;
+    data_.reset(static_cast<int16_t*>(std::malloc(count * sizeof(int16_t))));
+    if (!data_)
+        throw std::bad_alloc();
+    size_ = count;
+}
+
+SampleBlock::SampleBlock(const std::vector<int16_t>& samples) : SampleBlock(samples.size()) {
+    if (size_ > 0)
+        std::memcpy(data_.get(), samples.data(), size_ * sizeof(int16_t));
+}
+
+void SampleBlock::shrink(size_t count) {
+    if (count >= size_)
+        return;
+    if (count == 0) {
+        data_.reset();
+        size_ = 0;
+        return;
+    }
+    // Giving back the end of a block keeps its start in place (or copies it
+    // once when the allocator prefers); a failure keeps the larger block.
+    if (void* smaller = std::realloc(data_.get(), count * sizeof(int16_t))) {
+        data_.release();
+        data_.reset(static_cast<int16_t*>(smaller));
+    }
+    size_ = count;
+}
+
 bool ConvertToOutput(const PcmFormat& format, const uint8_t* bytes, size_t count, int outputRate,
-                     std::vector<int16_t>* out) {
-    out->clear();
+                     SampleBlock* out) {
+    *out = SampleBlock();
     SDL_AudioCVT cvt;
     if (!BuildConversion(format, outputRate, &cvt))
         return false;
@@ -75,20 +108,20 @@ bool ConvertToOutput(const PcmFormat& format, const uint8_t* bytes, size_t count
         return false;
 
     // SDL converts in place, in one block as large as the conversion needs
-    // at its widest step; the result is its first len_cvt bytes.
-    out->resize((static_cast<size_t>(working) + 1) / 2);
-    std::memcpy(out->data(), bytes, count);
+    // at its widest step; the result is its first len_cvt bytes. The block
+    // is not cleared first: SDL writes what it reads, and the pages it
+    // never reaches are never touched.
+    SampleBlock block((static_cast<size_t>(working) + 1) / 2);
+    std::memcpy(block.data(), bytes, count);
     if (cvt.needed) {
-        cvt.buf = reinterpret_cast<Uint8*>(out->data());
+        cvt.buf = reinterpret_cast<Uint8*>(block.data());
         cvt.len = static_cast<int>(count);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            out->clear();
+        if (SDL_ConvertAudio(&cvt) != 0)
             return false;
-        }
         count = static_cast<size_t>(cvt.len_cvt);
     }
-    out->resize(count / sizeof(int16_t));
-    out->shrink_to_fit();
+    block.shrink(count / sizeof(int16_t));
+    *out = std::move(block);
     return true;
 }
 
@@ -109,9 +142,9 @@ uint64_t ConversionWorkingBytes(const PcmFormat& format, uint64_t count, int out
 // ---- Voices ----
 
 struct Mixer::Voice {
-    std::vector<int16_t> samples; // stereo frames at the output rate; none: silence
-    size_t length = 0;            // in frames
-    size_t position = 0;          // the next frame to mix
+    SampleBlock samples; // stereo frames at the output rate; none: silence
+    size_t length = 0;   // in frames
+    size_t position = 0; // the next frame to mix
     bool playing = false;
     bool looping = false;
     StereoGain gain;
@@ -149,20 +182,20 @@ void Mixer::removeVoice(Voice* voice) {
     delete voice;
 }
 
-void Mixer::setSamples(Voice* voice, std::vector<int16_t> stereoFrames) {
+void Mixer::setSamples(Voice* voice, SampleBlock stereoFrames) {
     size_t length = stereoFrames.size() / 2;
     replace(voice, &stereoFrames, length);
 }
 
 void Mixer::setSilence(Voice* voice, size_t frames) {
-    std::vector<int16_t> none;
+    SampleBlock none;
     replace(voice, &none, frames);
 }
 
-void Mixer::replace(Voice* voice, std::vector<int16_t>* samples, size_t length) {
+void Mixer::replace(Voice* voice, SampleBlock* samples, size_t length) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        voice->samples.swap(*samples);
+        std::swap(voice->samples, *samples);
         voice->length = length;
         if (voice->position >= length) {
             voice->position = 0;

@@ -10,11 +10,15 @@
 
 namespace standin {
 
-// What the mixer delivers to the audio output: signed 16-bit interleaved stereo.
+// What the mixer delivers to the audio output: signed 16-bit interleaved
+// stereo, at 22,050 Hz. That is the rate DirectSound mixes at for a program
+// at the normal cooperative level, and the rate the game's sounds are
+// recorded at, so they are mixed without resampling (the system's audio
+// server resamples the one mixed stream for the sound card).
 struct AudioSpec {
-    int rate = 44100;
+    int rate = 22050;
     int channels = 2;
-    int frames = 1024; // frames per callback: the output latency
+    int frames = 512; // frames per callback (about 23 ms): the output latency
 };
 
 // Called from the device's audio thread (SDL) or from the clock (headless)

@@ -26,6 +26,7 @@ class HeadlessDevice : public Device {
     bool videoAvailable = true;   // false: no display system at all
     bool displayAvailable = true; // false: the display refuses the mode
     bool audioAvailable = true;
+    int audioRate = 0;        // the output rate the game is given; 0: the rate it asks for
     bool captureAudio = true; // keep every rendered sample in `audio`
     bool keepFrames = false;  // keep every presented frame in `frames`
     uint32_t tickStep = 1;    // the clock advances this much per read

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -51,11 +53,37 @@ struct PcmFormat {
     int frameBytes() const { return channels * bitsPerSample / 8; }
 };
 
+// Samples in one block of memory that is not filled in advance: a block
+// is written once, by the conversion, so that no page of it is touched
+// twice and the part the conversion did not need is never touched at all.
+class SampleBlock {
+  public:
+    SampleBlock() = default;
+    // `count` samples of undefined value; throws std::bad_alloc.
+    explicit SampleBlock(size_t count);
+    explicit SampleBlock(const std::vector<int16_t>& samples);
+
+    int16_t* data() { return data_.get(); }
+    const int16_t* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Keeps the first `count` samples and gives the rest of the block back.
+    void shrink(size_t count);
+
+  private:
+    struct Free {
+        void operator()(int16_t* block) const { std::free(block); }
+    };
+    std::unique_ptr<int16_t[], Free> data_;
+    size_t size_ = 0;
+};
+
 // Converts whole frames of `bytes` into interleaved signed 16-bit stereo at
 // `outputRate` with SDL's audio conversion (a trailing partial frame is
-// dropped). False when the conversion cannot be made.
+// dropped). False when the conversion cannot be made; throws std::bad_alloc
+// when there is no memory for it.
 bool ConvertToOutput(const PcmFormat& format, const uint8_t* bytes, size_t count, int outputRate,
-                     std::vector<int16_t>* out);
+                     SampleBlock* out);
 
 // About the number of frames ConvertToOutput makes of `count` bytes.
 uint64_t ConvertedFrames(const PcmFormat& format, uint64_t count, int outputRate);
@@ -86,7 +114,7 @@ class Mixer {
     // Replaces the voice's samples (stereo frames at the output rate); a
     // playing voice goes on from the same frame, or ends if that is past
     // the new end.
-    void setSamples(Voice* voice, std::vector<int16_t> stereoFrames);
+    void setSamples(Voice* voice, SampleBlock stereoFrames);
     // Makes the voice `frames` frames of silence, without keeping samples.
     void setSilence(Voice* voice, size_t frames);
     void setGain(Voice* voice, StereoGain gain);
@@ -107,7 +135,7 @@ class Mixer {
     void render(int16_t* out, size_t frames);
 
   private:
-    void replace(Voice* voice, std::vector<int16_t>* samples, size_t length);
+    void replace(Voice* voice, SampleBlock* samples, size_t length);
     void mixVoice(Voice& voice, int32_t* accumulator, size_t frames);
 
     mutable std::mutex mutex_;
