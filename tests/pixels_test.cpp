@@ -3,6 +3,7 @@
 // follows the nearest-neighbour rule written out pixel by pixel.
 #include "standin/src/pixels.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -369,6 +370,36 @@ TEST(Pixels, EveryPathFillsExactlyTheArea) {
             }
         }
     }
+}
+
+// The widening for a 32-bit display: every one of the 65,536 colours within
+// one step per channel of SDL's own converter, so a frame looks the same
+// whichever way it reaches the screen; black stays black and every channel
+// at full intensity becomes 255 (SDL's table makes full green 254).
+TEST(ExpandToXrgb8888, EveryColourAsSdlConvertsItWithFullIntensityKept) {
+    std::vector<uint16_t> all(65536);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<uint16_t>(i);
+    std::vector<uint32_t> ours(all.size()), sdls(all.size());
+    standin::ExpandToXrgb8888(all.data(), ours.data(), static_cast<int>(all.size()));
+    ASSERT_EQ(SDL_ConvertPixels(256, 256, SDL_PIXELFORMAT_RGB565, all.data(), 512,
+                                SDL_PIXELFORMAT_ARGB8888, sdls.data(), 1024),
+              0);
+    for (size_t i = 0; i < all.size(); ++i) {
+        ASSERT_EQ(ours[i] >> 24, 0xFFu) << "colour " << i;
+        for (int shift : {0, 8, 16})
+            ASSERT_NEAR(int(ours[i] >> shift & 0xFF), int(sdls[i] >> shift & 0xFF), 1)
+                << "colour " << i << ", channel at bit " << shift;
+    }
+    // A run that does not fill the vector blocks ends one pixel at a time.
+    std::vector<uint32_t> part(13, 0);
+    standin::ExpandToXrgb8888(all.data() + 0x7BE1, part.data(), 13);
+    EXPECT_EQ(part, std::vector<uint32_t>(ours.begin() + 0x7BE1, ours.begin() + 0x7BE1 + 13));
+    EXPECT_EQ(ours[0x0000], 0xFF000000u);
+    EXPECT_EQ(ours[0xF800], 0xFFFF0000u);
+    EXPECT_EQ(ours[0x07E0], 0xFF00FF00u);
+    EXPECT_EQ(ours[0x001F], 0xFF0000FFu);
+    EXPECT_EQ(ours[0x8410], 0xFF848284u); // the middle grey: top bits repeated
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include <standin/sdl_device.h>
 
+#include "standin/src/pixels.h"
+
 #include <SDL.h>
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -147,6 +152,48 @@ uint8_t DirectInputCode(SDL_Scancode code) {
     }
 }
 
+// Whether the machine has a graphics device OpenGL could draw with: a
+// direct rendering node, or the device of a driver that brings its own.
+// Without one, OpenGL can only draw on the processor.
+bool GraphicsDeviceFound() {
+    if (DIR* dri = opendir("/dev/dri")) {
+        bool found = false;
+        while (dirent* entry = readdir(dri))
+            if (!std::strncmp(entry->d_name, "renderD", 7) ||
+                !std::strncmp(entry->d_name, "card", 4))
+                found = true;
+        closedir(dri);
+        if (found)
+            return true;
+    }
+    return access("/dev/nvidia0", F_OK) == 0;
+}
+
+// Whether the renderer is OpenGL drawn by one of Mesa's software
+// rasterisers: it then costs several times the processor time of SDL's own
+// software renderer, and tens of megabytes more memory.
+bool OpenGlOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString)
+        return false;
+    const unsigned int kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                    std::strstr(name, "swrast") || std::strstr(name, "Software Rasterizer"));
+}
+
+// Asks SDL for its software renderer, with the window's pixels shown by
+// the windowing system itself (not through OpenGL again). Settings the
+// player made in the environment take precedence.
+void PreferSoftwareRendering() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 } // namespace
 
 struct SdlDevice::Impl {
@@ -156,6 +203,8 @@ struct SdlDevice::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    bool wideTexture = false;       // the texture holds 32-bit pixels, widened at present
+    bool fullscreenPending = false; // full screen is asked for after the first frame
     bool vsync = false;
     int width = 0, height = 0;
 
@@ -192,6 +241,7 @@ struct SdlDevice::Impl {
     void toggleFullscreen() {
         if (!window)
             return;
+        fullscreenPending = false;
         bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (full) {
             SDL_SetWindowFullscreen(window, 0);
@@ -275,24 +325,51 @@ bool SdlDevice::openDisplay(int width, int height) {
     int desktopWidth, desktopHeight;
     desktopSize(&desktopWidth, &desktopHeight);
     d.window = SDL_CreateWindow("Kastellon", 0, 0, desktopWidth, desktopHeight,
-                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                    SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window)
         return false;
+    // Full screen is asked for once the first frame is shown: SDL then waits
+    // up to 100 ms to see whether a window manager obliges, and the title
+    // need not wait for that.
+    d.fullscreenPending = true;
+
+    // OpenGL where a graphics processor draws it; SDL's software renderer
+    // where OpenGL would only run on the processor, which takes several
+    // times the processor time for the same picture.
+    const bool rendererChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (!rendererChosen && !GraphicsDeviceFound())
+        PreferSoftwareRendering();
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!d.renderer)
         d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    if (d.renderer && !rendererChosen && OpenGlOnTheProcessor(d.renderer)) {
+        SDL_DestroyRenderer(d.renderer);
+        PreferSoftwareRendering();
+        d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!d.renderer)
+            d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+    }
     if (!d.renderer) {
         closeDisplay();
         return false;
     }
     SDL_RendererInfo info;
-    d.vsync = SDL_GetRendererInfo(d.renderer, &info) == 0 &&
-              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool known = SDL_GetRendererInfo(d.renderer, &info) == 0;
+    d.vsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(d.renderer, width, height);
-    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                  width, height);
+
+    // The software renderer copies a texture of the window's own format
+    // without converting it, and scales it on its fast path; the picture is
+    // widened to 32 bits once per frame on its way into the texture. OpenGL
+    // takes the 16-bit picture as it is.
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(d.window);
+    d.wideTexture =
+        known && !std::strcmp(info.name, "software") &&
+        (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888);
+    d.texture =
+        SDL_CreateTexture(d.renderer, d.wideTexture ? windowFormat : Uint32(SDL_PIXELFORMAT_RGB565),
+                          SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!d.texture) {
         closeDisplay();
         return false;
@@ -318,6 +395,8 @@ void SdlDevice::closeDisplay() {
     d.texture = nullptr;
     d.renderer = nullptr;
     d.window = nullptr;
+    d.wideTexture = false;
+    d.fullscreenPending = false;
 }
 
 void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
@@ -326,7 +405,18 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
         return;
     // One copy into the texture, straight from the game's buffer.
     SDL_Rect area{0, 0, width, height};
-    SDL_UpdateTexture(d.texture, &area, pixels, pitch * 2);
+    void* texels = nullptr;
+    int texturePitch = 0;
+    if (!d.wideTexture) {
+        SDL_UpdateTexture(d.texture, &area, pixels, pitch * 2);
+    } else if (SDL_LockTexture(d.texture, &area, &texels, &texturePitch) == 0) {
+        for (int y = 0; y < height; y++)
+            ExpandToXrgb8888(pixels + static_cast<size_t>(y) * pitch,
+                             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) +
+                                                         static_cast<size_t>(y) * texturePitch),
+                             width);
+        SDL_UnlockTexture(d.texture);
+    }
     // Shown pixel for pixel the picture needs no filter, and nearest
     // sampling is less work for a renderer that draws in software.
     float scaleX = 0, scaleY = 0;
@@ -338,6 +428,10 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     SDL_RenderClear(d.renderer);
     SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
     SDL_RenderPresent(d.renderer);
+    if (d.fullscreenPending) {
+        d.fullscreenPending = false;
+        SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
 
     // Some drivers (software GL on a virtual X server, for one) report vsync
     // and return at once. Three presents in a row each well inside one

@@ -375,4 +375,35 @@ void DrawPixels(const StretchJob& job) {
     DrawPixelsWith(FastestPath(), job);
 }
 
+void ExpandToXrgb8888(const uint16_t* source, uint32_t* target, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time: each channel widened in 16-bit lanes, then
+    // green and blue paired with alpha and red into 32-bit pixels.
+    const __m128i low5 = _mm_set1_epi16(0x1F), low6 = _mm_set1_epi16(0x3F);
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i r = _mm_srli_epi16(pixels, 11);
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(pixels, 5), low6);
+        const __m128i b = _mm_and_si128(pixels, low5);
+        const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+        const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+        const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+        const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+        const __m128i alphaRed = _mm_or_si128(alpha, r8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
+                         _mm_unpacklo_epi16(greenBlue, alphaRed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4),
+                         _mm_unpackhi_epi16(greenBlue, alphaRed));
+    }
+#endif
+    for (; i < count; i++) {
+        const uint32_t pixel = source[i];
+        const uint32_t r = pixel >> 11, g = (pixel >> 5) & 0x3F, b = pixel & 0x1F;
+        target[i] =
+            0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+}
+
 } // namespace standin
