@@ -10,8 +10,9 @@
 #   executable in Xvfb;
 # - the real executable in Xvfb, driven by xdotool: CPU time over wall time
 #   for 10 s in the title menu and 10 s of play (panning and shooting), and
-#   its peak resident memory; once with SDL's default renderer and once with
-#   its software renderer.
+#   its peak resident memory; once with the renderer the game chooses (SDL's
+#   software renderer where OpenGL would draw on the processor, as in Xvfb)
+#   and once with SDL's OpenGL renderer forced, for comparison.
 # Every figure is the median of N runs. Run it on a quiet machine.
 #
 # Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
@@ -171,7 +172,7 @@ session() {
     stop_game
 }
 
-SOFTWARE="SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
+OPENGL="SDL_RENDER_DRIVER=opengl"
 
 # kastellon_bench with the given environment settings and arguments, its
 # medians written as JSON to $OUT/NAME.json.
@@ -190,10 +191,10 @@ cut -d' ' -f1-3 /proc/loadavg >"$OUT/load-before"
 echo "Benchmarks ($REPETITIONS repetitions) ..." >&2
 start_x 1024x768
 bench bench "$BUILD/kastellon_bench" --benchmark_min_time=0.2
-bench present-768-software $SOFTWARE "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
+bench present-768-opengl $OPENGL "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
 start_x 1920x1080
 bench present-1080 "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
-bench present-1080-software $SOFTWARE "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
+bench present-1080-opengl $OPENGL "$BUILD/kastellon_bench" --benchmark_filter=SdlPresent
 
 echo "Start-up ($REPETITIONS runs each) ..." >&2
 start_x 1024x768
@@ -201,18 +202,18 @@ for _ in $(seq 1 "$REPETITIONS"); do
     (cd "$RUN" && "$BUILD/kastellon-startup" "$BUILD/kastellon-headless-title") \
         >>"$OUT/startup-headless"
     (cd "$RUN" && "$BUILD/kastellon-startup" env LD_PRELOAD="$PROBE" SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE=/dev/null ./Kastellon 2>/dev/null) >>"$OUT/startup-default"
-    (cd "$RUN" && "$BUILD/kastellon-startup" env $SOFTWARE LD_PRELOAD="$PROBE" \
+        SDL_DISKAUDIOFILE=/dev/null ./Kastellon 2>/dev/null) >>"$OUT/startup-game"
+    (cd "$RUN" && "$BUILD/kastellon-startup" env $OPENGL LD_PRELOAD="$PROBE" \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ./Kastellon 2>/dev/null) \
-        >>"$OUT/startup-software"
+        >>"$OUT/startup-opengl"
 done
 
 echo "Sessions in Xvfb 1024x768 ($SESSIONS of each, 20 s each) ..." >&2
 : >"$OUT/sessions"
 : >"$OUT/memory"
 for _ in $(seq 1 "$SESSIONS"); do
-    session default
-    session software $SOFTWARE
+    session game
+    session opengl $OPENGL
 done
 stop_x
 
@@ -328,8 +329,8 @@ tables.append(("Pixel routines alone (CPU time us, and ratio to memcpy of the sa
 # ---- Present ----
 rows = []
 for label, name in [("1024x768 (1:1)", "bench.json"), ("1920x1080 (scaled)", "present-1080.json"),
-                    ("1024x768 (1:1), software renderer", "present-768-software.json"),
-                    ("1920x1080 (scaled), software renderer", "present-1080-software.json")]:
+                    ("1024x768 (1:1), OpenGL forced", "present-768-opengl.json"),
+                    ("1920x1080 (scaled), OpenGL forced", "present-1080-opengl.json")]:
     runs = bench if name == "bench.json" else load(name)
     run = next((r for n, r in runs.items() if n.startswith("BM_SdlPresent")), None)
     if not run or run.get("error_occurred"):
@@ -340,12 +341,12 @@ tables.append(("SDL device present step per frame, vsync off (ms, medians; CPU o
                ["Xvfb desktop", "real ms", "CPU ms", "SDL renderer"], rows))
 
 # ---- Start-up ----
-startup = {k: median(lines(f"startup-{k}")) for k in ["headless", "default", "software"]}
+startup = {k: median(lines(f"startup-{k}")) for k in ["headless", "game", "opengl"]}
 tables.append(("Start-up: process start to the first title frame shown (ms, medians)",
                ["device", "ms"],
                [["headless", fmt(startup["headless"], 1)],
-                ["SDL in Xvfb 1024x768, default renderer", fmt(startup["default"], 1)],
-                ["SDL in Xvfb 1024x768, software renderer", fmt(startup["software"], 1)]]))
+                ["SDL in Xvfb 1024x768, the game's renderer", fmt(startup["game"], 1)],
+                ["SDL in Xvfb 1024x768, OpenGL forced", fmt(startup["opengl"], 1)]]))
 
 # ---- Sessions ----
 sessions = {}
@@ -362,7 +363,7 @@ for line in open(os.path.join(out, "memory")).read().splitlines() if os.path.exi
     memory.setdefault(config, []).append(int(kb) / 1024)
 rows = []
 cpu = {}
-for config in ["default", "software"]:
+for config in ["game", "opengl"]:
     for state in ["menu", "play"]:
         runs = sessions.get((state, config), [])
         cpu[(state, config)] = median([r[0] for r in runs])
@@ -373,7 +374,7 @@ tables.append(("The real executable in Xvfb 1024x768, 10 s each (medians)",
 peak = {c: median(v) for c, v in memory.items()}
 tables.append(("Peak resident memory (VmHWM) of the real executable after menu and play (MB, median)",
                ["SDL renderer", "MB"],
-               [[c, fmt(peak.get(c), 1)] for c in ["default", "software"]]))
+               [[c, fmt(peak.get(c), 1)] for c in ["game", "opengl"]]))
 
 # ---- Summary ----
 mixer = cpu_us("BM_MixOneSecond/12")
@@ -388,26 +389,32 @@ summary = [
      "< 1 ms", verdict(None if mixer is None else mixer < 1000)],
 ]
 for key, label in [("headless", "start-up to title frame, headless"),
-                   ("default", "start-up to title frame, SDL in Xvfb"),
-                   ("software", "start-up, SDL in Xvfb, software renderer")]:
+                   ("game", "start-up to title frame, SDL in Xvfb")]:
     v = startup[key]
     summary.append([label, fmt(v, 1, " ms"), "< 200 ms", verdict(None if v is None else v < 200)])
-for config in ["default", "software"]:
-    for state, label in [("play", "CPU while playing"), ("menu", "CPU in the title menu")]:
-        v = cpu[(state, config)]
-        summary.append([f"{label}, {config} renderer", fmt(v, 1, " %"), "<= 10 %",
-                        verdict(None if v is None else v <= 10)])
-    v = peak.get(config)
-    summary.append([f"peak resident memory, {config} renderer", fmt(v, 1, " MB"), "< 64 MB",
-                    verdict(None if v is None else v < 64)])
+for state, label in [("play", "CPU while playing"), ("menu", "CPU in the title menu")]:
+    v = cpu[(state, "game")]
+    summary.append([label, fmt(v, 1, " %"), "<= 10 %", verdict(None if v is None else v <= 10)])
+v = peak.get("game")
+summary.append(["peak resident memory", fmt(v, 1, " MB"), "< 64 MB",
+                verdict(None if v is None else v < 64)])
+# OpenGL on Mesa's llvmpipe, which the game avoids, for comparison only.
+v = startup["opengl"]
+summary.append(["start-up, OpenGL forced", fmt(v, 1, " ms"), "(comparison)", ""])
+for state, label in [("play", "CPU while playing, OpenGL forced"),
+                     ("menu", "CPU in the title menu, OpenGL forced")]:
+    summary.append([label, fmt(cpu[(state, "opengl")], 1, " %"), "(comparison)", ""])
+summary.append(["peak resident memory, OpenGL forced", fmt(peak.get("opengl"), 1, " MB"),
+                "(comparison)", ""])
 tables.insert(0, ("Summary", ["measure", "figure", "target", "met"], summary))
 
 machine = open(os.path.join(out, "machine")).read().split("\n")
 before = open(os.path.join(out, "load-before")).read().strip()
 about = (f"Machine: {machine[1]} ({machine[0]}), {machine[2]} cores, load average "
          f"{before} before and {machine[3]} after the run; SDL {machine[4]}. Renderers: "
-         "default is SDL's own choice, software is SDL_RENDER_DRIVER=software with "
-         "SDL_FRAMEBUFFER_ACCELERATION=0.")
+         "game is the renderer the game chooses (SDL's software renderer where OpenGL "
+         "would draw on the processor, as in Xvfb), OpenGL forced is "
+         "SDL_RENDER_DRIVER=opengl (Mesa's llvmpipe in Xvfb).")
 
 
 def text(tables):
