@@ -9,6 +9,7 @@
 
 #include <ddraw.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ struct BlitCase {
     int sourceWidth, sourceHeight;
     bool keyed;
 };
+
+// Named by its name, also in gtest's listings (not as the bytes it holds).
+void PrintTo(const BlitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BlitCases : public BlitTest, public ::testing::WithParamInterface<BlitCase> {};
 

@@ -11,6 +11,7 @@
 
 #include <dinput.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,11 @@ struct SetUpCase {
     bool display;
     bool directDrawMade; // what exists when InitDirectX gives up
 };
+
+// Named by its name, also in gtest's listings (not as the bytes it holds).
+void PrintTo(const SetUpCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DisplaySetUpTest : public GameTest, public ::testing::WithParamInterface<SetUpCase> {};
 
