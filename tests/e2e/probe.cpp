@@ -4,6 +4,10 @@
 //                                      against the shot at (X, Y), key pixels skipped
 //   probe counter SHOT.ppm DATA score|ammo   the digits the counter shows
 //   probe loudness AUDIO.raw           peak of signed 16-bit samples
+//   probe same SHOT.ppm REFERENCE.ppm MIN_PERCENT
+//                                      the share of the reference's pixels that
+//                                      the top left of the shot equals in RGB565;
+//                                      exits 0 when at least MIN_PERCENT, else 1
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,6 +26,18 @@ struct Picture {
     std::vector<unsigned char> rgb; // 3 bytes a pixel
     const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
 };
+
+// One channel of an X pixel, scaled to 8 bits, from its mask (X servers
+// of any depth).
+unsigned char Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    unsigned long maximum = mask >> shift;
+    return (unsigned char)(((pixel & mask) >> shift) * 255 / maximum);
+}
 
 bool Grab(Picture* out) {
     Display* display = XOpenDisplay(nullptr);
@@ -43,9 +59,9 @@ bool Grab(Picture* out) {
         for (int x = 0; x < out->width; ++x) {
             unsigned long pixel = XGetPixel(image, x, y);
             unsigned char* rgb = &out->rgb[(size_t(y) * out->width + x) * 3];
-            rgb[0] = (pixel & image->red_mask) >> 16;
-            rgb[1] = (pixel & image->green_mask) >> 8;
-            rgb[2] = pixel & image->blue_mask;
+            rgb[0] = Channel(pixel, image->red_mask);
+            rgb[1] = Channel(pixel, image->green_mask);
+            rgb[2] = Channel(pixel, image->blue_mask);
         }
     }
     XDestroyImage(image);
@@ -147,9 +163,39 @@ std::string ReadCounter(const Picture& shot, const std::string& data, bool score
     return shown;
 }
 
+// The game draws in 16 bits and the X server widens that to its own depth,
+// so pixels are compared in RGB565: each channel cut to its top 5, 6 and 5
+// bits. Prints the share of equal pixels.
+int Same(const char* shotPath, const char* referencePath, double minPercent) {
+    Picture shot, reference;
+    if (!ReadPpm(shotPath, &shot) || !ReadPpm(referencePath, &reference)) {
+        std::fprintf(stderr, "probe: cannot read %s or %s\n", shotPath, referencePath);
+        return 2;
+    }
+    if (shot.width < reference.width || shot.height < reference.height) {
+        std::fprintf(stderr,
+                     "probe: the screenshot (%dx%d) is smaller than the reference (%dx%d)\n",
+                     shot.width, shot.height, reference.width, reference.height);
+        return 1;
+    }
+    long equal = 0;
+    for (int y = 0; y < reference.height; ++y) {
+        const unsigned char* a = shot.at(0, y);
+        const unsigned char* b = reference.at(0, y);
+        for (int x = 0; x < reference.width; ++x, a += 3, b += 3)
+            if ((a[0] >> 3) == (b[0] >> 3) && (a[1] >> 2) == (b[1] >> 2) &&
+                (a[2] >> 3) == (b[2] >> 3))
+                ++equal;
+    }
+    double percent = 100.0 * equal / ((double)reference.width * reference.height);
+    std::printf("%.2f%% of the pixels equal (at least %.2f%% wanted)\n", percent, minPercent);
+    return percent >= minPercent ? 0 : 1;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: probe grab OUT.ppm | compare SHOT.ppm PICTURE.bmp X Y | "
-                         "counter SHOT.ppm DATA score|ammo | loudness AUDIO.raw\n");
+                         "counter SHOT.ppm DATA score|ammo | loudness AUDIO.raw | "
+                         "same SHOT.ppm REFERENCE.ppm MIN_PERCENT\n");
     return 2;
 }
 
@@ -181,6 +227,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", ReadCounter(shot, argv[3], std::strcmp(argv[4], "score") == 0).c_str());
         return 0;
     }
+    if (command == "same" && argc == 5)
+        return Same(argv[2], argv[3], std::atof(argv[4]));
     if (command == "loudness") {
         FILE* file = std::fopen(argv[2], "rb");
         if (!file)

@@ -9,7 +9,7 @@
 #   DIST_DIR         Kastellon.exe with its pictures and sounds (windows-dist)
 #   RUN_DIR          the Linux build's run folder (for the headless frames)
 #   HEADLESS_FRAMES  the kastellon_headless_frames tool
-#   SCREEN_TOOL      the kastellon_screen_tool (empty when X11 was not found)
+#   SCREEN_TOOL      the end-to-end tests' probe (empty when X11 was not found)
 #   ARTEFACT_DIR     where the screenshots of a failed run are kept
 #
 # How Wine is set up (found by trying on Debian 12 with Wine 8):
@@ -105,7 +105,7 @@ echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
 GAME_PID=$!
 
 shot() {
-    "$SCREEN_TOOL" shot "$WORK/$1.ppm" || fail "no screenshot"
+    "$SCREEN_TOOL" grab "$WORK/$1.ppm" || fail "no screenshot"
 }
 
 # Takes screenshots until at least $4 per cent of the screen's pixels (in
