@@ -23,15 +23,6 @@ namespace {
 // Points on and off the buttons.
 constexpr int offX = 100, offY = 100; // on no button
 const Step off = {offX, offY, false};
-const Step onStart = {500, 230, false};
-const Step onInstructions = {500, 330, false};
-const Step onQuit = {500, 430, false};
-const Step onBack = {100, 700, false};
-
-Step Down(Step step) {
-    step.down = true;
-    return step;
-}
 
 // The state after each presented frame.
 struct Snapshot {

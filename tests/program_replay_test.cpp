@@ -23,19 +23,6 @@ using namespace screens;
 namespace {
 
 const Step rest = {300, 600, false};
-const Step onStart = {500, 230, false};
-const Step onInstructions = {500, 330, false};
-const Step onQuit = {500, 430, false};
-const Step onBack = {100, 700, false};
-
-Step Down(Step step) {
-    step.down = true;
-    return step;
-}
-
-std::vector<Step> Click(Step at) {
-    return {Down(at), at};
-}
 
 std::vector<Step> Keys(Step at, std::vector<int> keys, int frames) {
     at.keys = std::move(keys);

@@ -31,21 +31,14 @@
 
 namespace reliability {
 
+using screens::Click;
 using screens::Hold;
 using screens::Join;
+using screens::onBack;
+using screens::onInstructions;
+using screens::onQuit;
+using screens::onStart;
 using screens::Step;
-
-// Points on the screens around play.
-const Step onStart = {500, 230, false};
-const Step onInstructions = {500, 330, false};
-const Step onQuit = {500, 430, false};
-const Step onBack = {100, 700, false};
-
-inline std::vector<Step> Click(Step at) {
-    Step down = at;
-    down.down = true;
-    return {down, at};
-}
 
 // Title, Start, shots at a front and a middle soldier and into the sky, a
 // pan each way, Escape, Quit and a click on the credits.
@@ -213,12 +206,7 @@ class RandomPlayer {
     }
 
     void apply(const Step& step) {
-        for (int key : held_)
-            device_.keyUp(key);
-        held_ = step.keys;
-        for (int key : held_)
-            device_.keyDown(key);
-        device_.setButton(step.down);
+        screens::PressStep(device_, &held_, step);
         current_ = step;
     }
 

@@ -409,6 +409,34 @@ struct Step {
     std::vector<int> keys = {};
 };
 
+// Points on the buttons of the title menu and of the instructions screen.
+inline const Step onStart = {500, 230, false};
+inline const Step onInstructions = {500, 330, false};
+inline const Step onQuit = {500, 430, false};
+inline const Step onBack = {100, 700, false};
+
+// The same point with the button held down.
+inline Step Down(Step step) {
+    step.down = true;
+    return step;
+}
+
+// A press and a release at one point.
+inline std::vector<Step> Click(Step at) {
+    return {Down(at), at};
+}
+
+// Gives the device the step's keys (releasing those in `held` first) and
+// button; `held` becomes the step's keys.
+inline void PressStep(standin::HeadlessDevice& device, std::vector<int>* held, const Step& step) {
+    for (int key : *held)
+        device.keyUp(key);
+    *held = step.keys;
+    for (int key : *held)
+        device.keyDown(key);
+    device.setButton(step.down);
+}
+
 // Repeats a step `count` times.
 inline std::vector<Step> Hold(Step step, int count) {
     return std::vector<Step>(count, step);
@@ -463,12 +491,7 @@ class PointerScript {
 
   private:
     void apply(const Step& step) {
-        for (int key : held_)
-            device_.keyUp(key);
-        held_ = step.keys;
-        for (int key : held_)
-            device_.keyDown(key);
-        device_.setButton(step.down);
+        PressStep(device_, &held_, step);
         current_ = step;
     }
 
