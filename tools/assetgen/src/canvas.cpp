@@ -239,4 +239,17 @@ Image crop(const Image& image, int x, int y, int width, int height) {
     return out;
 }
 
+void polygon(cairo_t* cr, std::initializer_list<Point> points) {
+    bool first = true;
+    for (const Point& p : points) {
+        if (first) {
+            cairo_move_to(cr, p.x, p.y);
+            first = false;
+        } else {
+            cairo_line_to(cr, p.x, p.y);
+        }
+    }
+    cairo_close_path(cr);
+}
+
 } // namespace assetgen

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ Rgb rgb8(int r, int g, int b);
 Rgb haze(const Rgb& c, double amount);
 
 void setSource(cairo_t* cr, const Rgb& c, double alpha = 1.0);
+
+struct Point {
+    double x, y;
+};
+
+// A closed path of straight lines through the points.
+void polygon(cairo_t* cr, std::initializer_list<Point> points);
 
 // An 8-bit RGBA pixel, not premultiplied.
 struct Pixel {

@@ -12,23 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Pt {
-    double x, y;
-};
-
-void poly(cairo_t* cr, std::initializer_list<Pt> pts) {
-    bool first = true;
-    for (const Pt& p : pts) {
-        if (first) {
-            cairo_move_to(cr, p.x, p.y);
-            first = false;
-        } else {
-            cairo_line_to(cr, p.x, p.y);
-        }
-    }
-    cairo_close_path(cr);
-}
-
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -91,13 +74,13 @@ Image paintSoldier(int width, int height, double hazeAmount) {
     const Rgb red = rgb8(196, 38, 34), wood = rgb8(130, 80, 42), steel = rgb8(150, 156, 170);
 
     // Legs and boots.
-    poly(cr, {{20, 108}, {31.5, 108}, {31, 166}, {21, 166}});
+    polygon(cr, {{20, 108}, {31.5, 108}, {31, 166}, {21, 166}});
     p.fill(trousers, 20, 32);
-    poly(cr, {{32.5, 108}, {44, 108}, {43, 166}, {33, 166}});
+    polygon(cr, {{32.5, 108}, {44, 108}, {43, 166}, {33, 166}});
     p.fill(trousers, 32, 44);
-    poly(cr, {{20.5, 160}, {31.5, 160}, {32.5, 183}, {34, 189.5}, {16, 189.5}, {20, 182}});
+    polygon(cr, {{20.5, 160}, {31.5, 160}, {32.5, 183}, {34, 189.5}, {16, 189.5}, {20, 182}});
     p.fill(boots, 16, 34);
-    poly(cr, {{33, 160}, {43.5, 160}, {44, 182}, {48, 189.5}, {31, 189.5}, {32.5, 183}});
+    polygon(cr, {{33, 160}, {43.5, 160}, {44, 182}, {48, 189.5}, {31, 189.5}, {32.5, 183}});
     p.fill(boots, 31, 48);
     // Red trouser stripes.
     cairo_move_to(cr, 21.5, 110);
@@ -107,26 +90,26 @@ Image paintSoldier(int width, int height, double hazeAmount) {
     p.line(red, 1.6);
 
     // The rifle at the soldier's side: butt on the ground, bayonet fixed.
-    poly(cr, {{52, 134}, {57.5, 134}, {59, 176}, {51, 178}});
+    polygon(cr, {{52, 134}, {57.5, 134}, {59, 176}, {51, 178}});
     p.fill(wood, 51, 59);
-    poly(cr, {{52.5, 60}, {57, 60}, {57.5, 136}, {52.5, 136}});
+    polygon(cr, {{52.5, 60}, {57, 60}, {57.5, 136}, {52.5, 136}});
     p.fill(wood, 52, 58);
     cairo_rectangle(cr, 53.6, 24, 2.4, 38);
     p.fill(steel, 53.6, 56, false);
-    poly(cr, {{54, 6}, {55.6, 6}, {56, 25}, {53.6, 25}});
+    polygon(cr, {{54, 6}, {55.6, 6}, {56, 25}, {53.6, 25}});
     p.fill(rgb8(214, 218, 228), 53, 56, false);
     cairo_rectangle(cr, 52.5, 88, 5, 3);
     cairo_rectangle(cr, 52.5, 110, 5, 3);
     p.flat(brass);
 
     // Arms behind the body outline: the left hangs, the right holds the rifle.
-    poly(cr, {{14, 50}, {21, 52}, {19, 96}, {11, 96}});
+    polygon(cr, {{14, 50}, {21, 52}, {19, 96}, {11, 96}});
     p.fill(tunic, 10, 21);
     cairo_rectangle(cr, 10.5, 93, 9, 5);
     p.fill(red, 10, 20);
     ellipse(cr, 15, 102, 4.2, 4.6);
     p.fill(skin, 11, 19);
-    poly(cr, {{44, 52}, {51, 50}, {55, 74}, {54, 88}, {47, 88}, {48, 74}});
+    polygon(cr, {{44, 52}, {51, 50}, {55, 74}, {54, 88}, {47, 88}, {48, 74}});
     p.fill(tunic, 44, 56);
     cairo_rectangle(cr, 46.5, 84, 8.5, 5);
     p.fill(red, 46, 55);
@@ -150,7 +133,7 @@ Image paintSoldier(int width, int height, double hazeAmount) {
     cairo_move_to(cr, 45, 49);
     cairo_line_to(cr, 20, 99);
     p.line(white, 3.4);
-    poly(cr, {{18, 98}, {46, 98}, {46.4, 105}, {17.6, 105}});
+    polygon(cr, {{18, 98}, {46, 98}, {46.4, 105}, {17.6, 105}});
     p.fill(white, 18, 46);
     cairo_rectangle(cr, 29, 97.5, 6, 8);
     p.fill(brass, 29, 35);
@@ -169,7 +152,7 @@ Image paintSoldier(int width, int height, double hazeAmount) {
     // Neck, collar and head.
     cairo_rectangle(cr, 28, 39, 8, 7);
     p.fill(skin, 28, 36, false);
-    poly(cr, {{25, 43}, {39, 43}, {40, 48}, {24, 48}});
+    polygon(cr, {{25, 43}, {39, 43}, {40, 48}, {24, 48}});
     p.fill(red, 24, 40);
     ellipse(cr, 22.5, 32, 2.2, 3.2);
     p.fill(skin, 20, 25);
@@ -194,9 +177,9 @@ Image paintSoldier(int width, int height, double hazeAmount) {
     cairo_line_to(cr, 31, 35);
     p.line(rgb8(190, 130, 100), 1.0);
     // Shako with peak, badge and pompom.
-    poly(cr, {{21, 5}, {43, 5}, {45, 24}, {19, 24}});
+    polygon(cr, {{21, 5}, {43, 5}, {45, 24}, {19, 24}});
     p.fill(rgb8(28, 34, 72), 19, 45);
-    poly(cr, {{21, 5}, {43, 5}, {43.3, 9}, {20.7, 9}});
+    polygon(cr, {{21, 5}, {43, 5}, {43.3, 9}, {20.7, 9}});
     p.fill(rgb8(16, 16, 24), 20, 44, false);
     ellipse(cr, 32, 24.5, 14, 2.6);
     p.fill(rgb8(18, 18, 24), 18, 46);

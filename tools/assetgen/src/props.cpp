@@ -14,10 +14,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Point {
-    double x, y;
-};
-
 // A closed smooth curve through the points (Catmull-Rom turned into Bezier
 // segments).
 void smoothClosedPath(cairo_t* cr, const std::vector<Point>& p) {
@@ -30,19 +26,6 @@ void smoothClosedPath(cairo_t* cr, const std::vector<Point>& p) {
         const Point& p3 = p[(i + 2) % n];
         cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
                        p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-    }
-    cairo_close_path(cr);
-}
-
-void polygon(cairo_t* cr, std::initializer_list<Point> pts) {
-    bool first = true;
-    for (const Point& p : pts) {
-        if (first) {
-            cairo_move_to(cr, p.x, p.y);
-            first = false;
-        } else {
-            cairo_line_to(cr, p.x, p.y);
-        }
     }
     cairo_close_path(cr);
 }
