@@ -62,11 +62,19 @@ bool writeSounds(const fs::path& outDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kastellon-assetgen OUTDIR\n");
+    const char* usage = "usage: kastellon-assetgen OUTDIR\n";
+    const std::string argument = argc == 2 ? argv[1] : "";
+    if (argument == "-h" || argument == "--help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An option is not taken for a directory to write into (a directory
+    // whose name starts with a dash can be given as ./-name).
+    if (argc != 2 || argument.empty() || argument[0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
-    const fs::path outDir = argv[1];
+    const fs::path outDir = argument;
     try {
         fs::create_directories(outDir);
         assetgen::loadFonts(KASTELLON_FONT_DIR);
