@@ -45,8 +45,6 @@ class Clipper : public RefCounted<IDirectDrawClipper> {
     bool hasList_ = false;
 };
 
-class DirectDraw;
-
 class Surface : public RefCounted<IDirectDrawSurface> {
   public:
     enum class Kind { Primary, BackBuffer, Offscreen };

@@ -48,7 +48,7 @@ class Device {
     virtual void waitVerticalBlank() = 0;
 
     // Input. pumpEvents takes the system's pending events; a close request
-    // turns into closeRequested() returning true once.
+    // turns into takeCloseRequest() returning true once.
     virtual void pumpEvents() = 0;
     virtual bool takeCloseRequest() = 0;
     virtual bool hasFocus() = 0;

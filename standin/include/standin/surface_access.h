@@ -39,8 +39,8 @@ struct BlitRecord {
 };
 void TraceBlits(std::vector<BlitRecord>* trace); // null stops tracing
 
-// Number of live DirectDraw objects of each kind (surfaces, clippers, DirectDraw
-// objects), for tests of set-up and teardown.
+// Number of live DirectDraw surfaces, for tests of set-up and teardown.
+// Clippers and DirectDraw objects are not counted.
 int LiveSurfaceCount();
 
 } // namespace standin
