@@ -2,7 +2,7 @@
 // shared with the title menu, the instructions and the credits.
 #include "game/game.h"
 
-#include "shell/shell.h"
+#include "shell/game_state.h"
 #include "sound/sound.h"
 
 #include <dinput.h>
@@ -27,15 +27,15 @@ void UpdateClickLatch() {
 }
 
 // Stores a bullet hole for a shot at the crosshair, in panorama coordinates
-// (the main wall's layer, which moves 1.5 times as fast as the pan), in the
-// first free slot. Shots above row 305 leave no hole, nor do shots once every
+// (the main wall's layer, which moves mainWallFactor times as fast as the
+// pan), in the first free slot. Shots above row 305 leave no hole, nor do shots once every
 // slot is taken.
 static void PlaceBulletHole() {
     if (crosshairY < 305)
         return;
-    for (int i = 0; i < 100; i++) {
-        if (holeX[i] == -100) {
-            holeX[i] = crosshairX + (int)(scrollX * -1.0f * 1.5);
+    for (int i = 0; i < holeSlotCount; i++) {
+        if (holeX[i] == freeHole) {
+            holeX[i] = crosshairX + (int)(scrollX * -1.0f * mainWallFactor);
             holeY[i] = crosshairY;
             return;
         }

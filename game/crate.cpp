@@ -2,13 +2,11 @@
 // sends a new crate down from above the screen at a random place.
 #include "game/game.h"
 
-#include "shell/shell.h"
+#include "shell/game_state.h"
 #include "sound/sound.h"
 
 #include <cstdlib>
 
-static const float crateWidth = 100.0f;
-static const float crateHeight = 78.0f;
 static const float parachuteHeight = 100.0f;
 // The crate sinks while its top is not below this row, and rests at 600.
 static const float crateGround = 599.0f;

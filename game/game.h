@@ -1,5 +1,6 @@
 // Gameplay: aiming and firing, the parallax layout with the soldier rows,
-// shot resolution, the meerkats and the supply crate.
+// shot resolution, the meerkats and the supply crate. Nothing here draws:
+// render/ draws from the positions these functions leave in the state.
 #pragma once
 
 // Aiming, panning and firing.
@@ -7,11 +8,11 @@ void HandlePlayInput();
 void MoveCrosshair();
 void UpdateClickLatch();
 
-// Layout of the panorama from scrollX, the soldier rows, and the backdrop.
-void DrawScene();
-void DrawBackRow();
-void DrawMiddleRow();
-void DrawFrontRow();
+// The layout of the panorama for this frame's pan: the layout pass puts
+// every element's screen x, the row pass the soldiers' and stands up those
+// the pan has carried far enough off screen. The scene pass runs both, then draws.
+void LayoutPass();
+void RowPass();
 
 // What a shot hits, and the points of meerkats marked as hit.
 void ResolveShot();

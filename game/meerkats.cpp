@@ -1,7 +1,7 @@
 // The three meerkats bobbing behind their rocks, and their hit display.
 #include "game/game.h"
 
-#include "shell/shell.h"
+#include "shell/game_state.h"
 
 // Each meerkat turns when it stands at or beyond either of its limits.
 static const int meerkatLowerLimit[3] = {605, 652, 525};

@@ -2,36 +2,26 @@
 // scores for every box it lies in.
 #include "game/game.h"
 
-#include "shell/shell.h"
+#include "shell/game_state.h"
 #include "sound/sound.h"
 
 // The lowest row of each meerkat that can be hit, near the top of its rock.
 static const int meerkatHitBottom[3] = {601, 650, 525};
 
-// A soldier row's hit box: x from the soldier's x to x + width, y from top to
-// bottom, all inclusive.
-struct RowTarget {
-    float* x;
-    BYTE* alive;
-    int count;
-    float width;
-    int top;
-    int bottom;
-    int points;
-    LONG volume;
-};
-
-// Soldier hits of one shot share one hit voice: the first hit that finds a
-// voice idle plays it, later hits of the same shot play none.
-static void ShootRow(const RowTarget& row, int* hitSoundPlayed) {
-    for (int i = 0; i < row.count; i++) {
-        if (crosshairX >= row.x[i] && crosshairX <= row.x[i] + row.width && crosshairY >= row.top &&
-            crosshairY <= row.bottom) {
+// Shoots at one soldier row. A soldier's hit box runs from his x to
+// x + width and from row top to row bottom, all inclusive. Soldier hits of
+// one shot share one hit voice: the first hit that finds a voice idle plays
+// it, later hits of the same shot play none.
+static void ShootRow(const float* rowX, BYTE* rowAlive, int count, float width, int top, int bottom,
+                     int points, LONG volume, int* hitSoundPlayed) {
+    for (int i = 0; i < count; i++) {
+        if (crosshairX >= rowX[i] && crosshairX <= rowX[i] + width && crosshairY >= top &&
+            crosshairY <= bottom) {
             // A soldier already down is hit, scored and heard all the same.
-            row.alive[i] = 0;
-            score += row.points;
+            rowAlive[i] = 0;
+            score += points;
             if (!*hitSoundPlayed)
-                PlayFirstIdleVoice(hitGroup, 5, row.volume, hitSoundPlayed);
+                PlayFirstIdleVoice(hitGroup, 5, volume, hitSoundPlayed);
         }
     }
 }
@@ -48,13 +38,14 @@ void ResolveShot() {
         }
     }
 
-    // The front row's box reaches three rows above the soldiers' picture.
-    const RowTarget backRow = {backRowX, backRowAlive, 16, 38.0f, 107, 222, 20, -1200};
-    const RowTarget middleRow = {middleRowX, middleRowAlive, 11, 51.0f, 160, 313, 10, -800};
-    const RowTarget frontRow = {frontRowX, frontRowAlive, 7, 64.0f, 406, 600, 5, -400};
-    ShootRow(backRow, &hitSoundPlayed);
-    ShootRow(middleRow, &hitSoundPlayed);
-    ShootRow(frontRow, &hitSoundPlayed);
+    // The boxes are the soldiers' pictures, except that the front row's box
+    // reaches frontRowHitReach rows above its picture.
+    ShootRow(backRowX, backRowAlive, backRowCount, backRowWidth, backRowTop, backRowBottom, 20,
+             -1200, &hitSoundPlayed);
+    ShootRow(middleRowX, middleRowAlive, middleRowCount, middleRowWidth, middleRowTop,
+             middleRowBottom, 10, -800, &hitSoundPlayed);
+    ShootRow(frontRowX, frontRowAlive, frontRowCount, frontRowWidth, frontRowTop - frontRowHitReach,
+             frontRowBottom, 5, -400, &hitSoundPlayed);
 
     TestCrateHit();
 }

@@ -1,18 +1,22 @@
-// The castle panorama, painted from back to front: sky, the distant wall with
-// its battlements, towers and ends, the grass, the main wall with its
-// battlements, towers and gate, and the soldier rows between these layers.
-// Sky and grass together cover the whole screen, so the frame needs no clear.
+// The scene pass: the panorama laid out for this frame's pan, then painted
+// from back to front: sky, the distant wall with its battlements, towers and
+// ends, the grass, the main wall with its battlements, towers and gate, and
+// the soldier rows between these layers. Sky and grass together cover the
+// whole screen, so the frame needs no clear.
 #include "render/render.h"
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "shell/game_state.h"
 
 #include <ddraw.h>
 
 static const DWORD opaque = DDBLT_WAIT;
 static const DWORD keyed = DDBLT_WAIT | DDBLT_KEYSRC;
 
+// The sky's and the grass's rectangles, one per tile.
+static RECT skyRects[5];
+static RECT grassRects[7];
 // Scratch rectangles, one per layer that does not keep its own.
 static RECT smallBattlementRect;
 static RECT smallWallRect;
@@ -47,7 +51,36 @@ static void DrawPlaced(RECT* rect, float x, float width, int top, int bottom,
     backBuffer->Blt(rect, picture, NULL, flags, NULL);
 }
 
-void DrawBackdrop() {
+// Draws the standing soldiers of one row, off screen or not: the clipper
+// trims them to the screen.
+static void DrawRow(const float* rowX, const BYTE* rowAlive, int count, float width, int top,
+                    int bottom, LPDIRECTDRAWSURFACE picture) {
+    RECT rect;
+    for (int i = 0; i < count; i++) {
+        if (rowAlive[i] != 1)
+            continue;
+        SetRect(&rect, (int)rowX[i], top, (int)(rowX[i] + width), bottom);
+        backBuffer->Blt(&rect, picture, NULL, DDBLT_WAIT | DDBLT_KEYSRC, NULL);
+    }
+}
+
+static void DrawBackRow() {
+    DrawRow(backRowX, backRowAlive, backRowCount, backRowWidth, backRowTop, backRowBottom,
+            imgSoldatBlauHinten);
+}
+
+static void DrawMiddleRow() {
+    DrawRow(middleRowX, middleRowAlive, middleRowCount, middleRowWidth, middleRowTop,
+            middleRowBottom, imgSoldatBlauMitte);
+}
+
+static void DrawFrontRow() {
+    DrawRow(frontRowX, frontRowAlive, frontRowCount, frontRowWidth, frontRowTop, frontRowBottom,
+            imgSoldatBlauVorne);
+}
+
+// The drawing pass: sixteen layers from the back, every one blitted whole.
+static void DrawBackdrop() {
     // Sky, and the distant battlements, whose lowest rows the small wall hides.
     DrawTiles(skyRects, 1, &skyCursor, 5, 600.0f, 600.0f, 0, 468, imgHimmel);
     DrawTiles(&smallBattlementRect, 0, &smallBattlementCursor, 47, 64.0f, 32.0f, 172, 204,
@@ -80,4 +113,13 @@ void DrawBackdrop() {
 
     // The front row stands in front of the whole castle.
     DrawFrontRow();
+}
+
+// Lays out the whole panorama for this frame's pan, then draws it. The
+// positions stay as they are until the next call, so the shot test of the
+// next frame sees what this frame showed.
+void DrawScene() {
+    LayoutPass();
+    RowPass();
+    DrawBackdrop();
 }

@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "shell/game_state.h"
 
 #include <ddraw.h>
 
@@ -28,9 +28,9 @@ static void DrawDigit(int left, int top, int right, int bottom, LPDIRECTDRAWSURF
 // Holes are stored on the main wall's layer, so they move with it when the
 // view is panned.
 static void DrawBulletHoles() {
-    int shift = (int)(scrollX * 1.5);
-    for (int i = 0; i < 100; i++) {
-        if (holeX[i] != -100)
+    int shift = (int)(scrollX * mainWallFactor);
+    for (int i = 0; i < holeSlotCount; i++) {
+        if (holeX[i] != freeHole)
             DrawPicture(holeX[i] + shift, holeY[i], holeX[i] + shift + 7, holeY[i] + 7,
                         imgSchussloch);
     }
@@ -52,7 +52,8 @@ static void DrawRocks() {
 
 static void DrawCrateAndParachute() {
     CrateFallStep();
-    DrawPicture((int)crateX, (int)crateY, (int)(crateX + 100), (int)(crateY + 78), imgKiste);
+    DrawPicture((int)crateX, (int)crateY, (int)(crateX + crateWidth), (int)(crateY + crateHeight),
+                imgKiste);
     PlaceParachute();
     DrawPicture((int)parachuteX, (int)parachuteY, (int)(parachuteX + 100), (int)crateY,
                 imgFallschirm);

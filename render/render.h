@@ -1,7 +1,9 @@
-// Rendering: the castle backdrop and the foreground with the counters.
+// Rendering: the scene (the layout of game/, then the castle backdrop with
+// the soldier rows) and the foreground with the counters.
 #pragma once
 
-// The backdrop's sixteen layers, with the soldier rows drawn between them.
-void DrawBackdrop();
+// Lays out the panorama for this frame's pan (LayoutPass, RowPass), then
+// draws the backdrop's layers with the soldier rows between them.
+void DrawScene();
 // Bullet holes, meerkats, rocks, crate, parachute, crosshair, rifle, counters.
 void DrawForeground();

@@ -1,6 +1,6 @@
 // Every process-wide variable of the game, with the value it holds when the
 // process starts, and the two resets that put part of it back.
-#include "shell/shell.h"
+#include "shell/game_state.h"
 
 int crosshairX = 500;
 int crosshairY = 340;
@@ -33,12 +33,12 @@ int scoreScratch = 0;
 int ammoTensDigit = 0;
 int ammoUnitsDigit = 0;
 
-float frontRowX[7];
-BYTE frontRowAlive[7];
-float middleRowX[11];
-BYTE middleRowAlive[11];
-float backRowX[16];
-BYTE backRowAlive[16];
+float frontRowX[frontRowCount];
+BYTE frontRowAlive[frontRowCount];
+float middleRowX[middleRowCount];
+BYTE middleRowAlive[middleRowCount];
+float backRowX[backRowCount];
+BYTE backRowAlive[backRowCount];
 
 int meerkatX[3] = {530, 1590, 2730};
 int meerkatY[3] = {605, 652, 525};
@@ -55,8 +55,8 @@ float crateFallSpeed = 2.0f;
 float parachuteX = crateX;
 float parachuteY = crateY;
 
-int holeX[100];
-int holeY[100];
+int holeX[holeSlotCount];
+int holeY[holeSlotCount];
 
 float skyCursor;
 float grassCursor;
@@ -67,27 +67,22 @@ float smallBattlementCursor;
 float gateX;
 float leftWallX;
 float rightWallX;
-float frontRowCursor;
-float middleRowCursor;
-float backRowCursor;
 float smallTowerX[2];
 float smallTowerTopX[2];
 float towerX[4];
 float towerTopX[4];
 float rockX[3];
-RECT skyRects[5];
-RECT grassRects[7];
 
 void ResetTargetTables() {
-    for (int i = 0; i < 100; i++) {
-        holeX[i] = -100;
-        holeY[i] = -100;
+    for (int i = 0; i < holeSlotCount; i++) {
+        holeX[i] = freeHole;
+        holeY[i] = freeHole;
     }
-    for (int i = 0; i < 7; i++)
+    for (int i = 0; i < frontRowCount; i++)
         frontRowAlive[i] = 1;
-    for (int i = 0; i < 11; i++)
+    for (int i = 0; i < middleRowCount; i++)
         middleRowAlive[i] = 1;
-    for (int i = 0; i < 16; i++)
+    for (int i = 0; i < backRowCount; i++)
         backRowAlive[i] = 1;
 }
 

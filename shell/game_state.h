@@ -1,0 +1,132 @@
+// The process-wide state the game lives on, defined in shell/game_state.cpp
+// with the values it holds when the process starts. Each line says what a
+// variable holds, in which unit or range, and which code changes it. Next to
+// the state stand the world's measures that both the shot test (game/) and
+// the drawing (render/) use, so that shots and pictures always agree.
+#pragma once
+
+#include <windows.h>
+#include <dinput.h>
+
+// ---- Screen and view ----
+// Crosshair centre on screen, x -24 to 1000 and y -24 to 744 (MoveCrosshair, NewGame).
+extern int crosshairX;
+extern int crosshairY;
+extern float scrollX;           // pan of the view: a multiple of 10, -1970 to 0 (HandlePlayInput)
+extern BYTE keyboardState[256]; // last keyboard read: 0x80 for a key held (PollInput)
+extern DIMOUSESTATE mouseState; // last mouse read, motion since the one before (PollInput)
+// The click latch, 0 or 1 each: the button was seen down (mouseHeld), then up again
+// (mouseClicked). Set by UpdateClickLatch, cleared by firing and by the screens.
+extern int mouseHeld;
+extern int mouseClicked;
+extern DWORD frameStartTick; // GetTickCount at the start of the main loop's pass, ms (WinMain)
+extern int screenWidth;      // display mode and clip area, pixels: 1024 (never changed)
+extern int screenHeight;     // 768 (never changed)
+
+// The main wall, the ground, the gate, the towers, the rocks, the meerkats
+// and the crate move this many times as fast as the pan; bullet holes are
+// stored on this layer.
+static const double mainWallFactor = 1.5;
+
+// ---- Screen flags: 1 while the screen runs or the state holds, else 0 ----
+extern BYTE programRunning;     // the main loop goes on (cleared by Quit)
+extern BYTE menuActive;         // the title menu is due (set by Escape, cleared by its buttons)
+extern BYTE instructionsActive; // the instructions run (set by Instructions, cleared by Back)
+extern BYTE creditsActive;      // the credits are still to show (cleared by their click)
+extern BYTE gameRunning;        // a game is under way (set by Start, cleared by Escape)
+// The crosshair was over the button in the screen's last pass (RunMenu, RunInstructions):
+// its hover sound plays only on arrival.
+extern BYTE hoverStart;
+extern BYTE hoverInstructions;
+extern BYTE hoverQuit;
+extern BYTE hoverBack;
+
+// ---- Score and ammunition ----
+extern int ammo;  // shots in hand, from 0; the counter caps it at 99 (firing, crate hits, NewGame)
+extern int score; // points, from 0 (shot test, ScoreMeerkats, NewGame)
+// The counters' places, set as the counters are drawn and cleared by NewGame. The
+// thousands place holds score / 1000, 10 or more from 10000 points.
+extern int scoreThousandsDigit;
+extern int scoreHundredsDigit;
+extern int scoreTensDigit;
+extern int scoreUnitsDigit;
+extern int scoreScratch; // the score counter's working value: score % 100, then % 1000
+extern int ammoTensDigit;
+extern int ammoUnitsDigit;
+
+// ---- Soldier rows (index 0 is the leftmost soldier) ----
+// Each soldier's picture spans from his x to x + width and from the row's top
+// to its bottom on screen. The shot test uses the same box, except that the
+// front row is hit from frontRowHitReach rows above its picture.
+static const int backRowCount = 16;
+static const float backRowWidth = 38.0f;
+static const int backRowTop = 107;
+static const int backRowBottom = 222;
+static const int middleRowCount = 11;
+static const float middleRowWidth = 51.0f;
+static const int middleRowTop = 160;
+static const int middleRowBottom = 313;
+static const int frontRowCount = 7;
+static const float frontRowWidth = 64.0f;
+static const int frontRowTop = 409;
+static const int frontRowBottom = 600;
+static const int frontRowHitReach = 3;
+
+// Per soldier: screen x (row pass), and 1 standing or 0 down (the shot test downs a
+// soldier, the row pass and the resets stand him up).
+extern float frontRowX[frontRowCount];
+extern BYTE frontRowAlive[frontRowCount];
+extern float middleRowX[middleRowCount];
+extern BYTE middleRowAlive[middleRowCount];
+extern float backRowX[backRowCount];
+extern BYTE backRowAlive[backRowCount];
+
+// ---- Meerkats ----
+extern int meerkatX[3];          // screen x, truncated (layout pass)
+extern int meerkatY[3];          // screen y of the top edge, about its limits (MoveMeerkats)
+extern int meerkatStep[3];       // y per frame: 2 or -2, 0 once hit (MoveMeerkats, shot test)
+extern int meerkatDeathTimer[3]; // frames of the dead picture to show: 0 to 30 (ScoreMeerkats)
+
+// ---- Supply crate and parachute ----
+// The crate's picture and its hit box, in pixels.
+static const float crateWidth = 100.0f;
+static const float crateHeight = 78.0f;
+
+extern int crateWorldX;      // panorama x on the main wall's layer, 0 to 3999 (crate hit, NewGame)
+extern float crateX;         // screen x (layout pass)
+extern float crateY;         // screen y of the top edge, -78 to 600 (fall step, crate hit, NewGame)
+extern float crateFallSpeed; // pixels per frame: 2 (NewGame)
+extern float parachuteX;     // screen x, the crate's (layout pass)
+extern float parachuteY;     // screen y of the top edge, on the crate's top (PlaceParachute)
+
+// ---- Bullet holes: one slot per hole, on the main wall's layer ----
+static const int holeSlotCount = 100;
+// holeX of a free slot; resets put it into holeY as well.
+static const int freeHole = -100;
+
+extern int holeX[holeSlotCount]; // panorama x of the hole's corner, or freeHole (firing, resets)
+extern int holeY[holeSlotCount]; // screen y of the hole's corner (firing, resets)
+
+// ---- Layout positions: screen x of each element, from scrollX by every layout pass ----
+extern float skyCursor;             // first sky tile; advanced tile by tile while drawn
+extern float grassCursor;           // first grass tile; advanced while drawn
+extern float wallCursor;            // first main-wall tile; advanced while drawn
+extern float battlementCursor;      // first main-battlement tile; advanced while drawn
+extern float smallWallCursor;       // first distant-wall tile; advanced while drawn
+extern float smallBattlementCursor; // first distant-battlement tile; advanced while drawn
+extern float gateX;
+extern float leftWallX;  // the distant wall's left end
+extern float rightWallX; // the distant wall's right end
+extern float smallTowerX[2];
+extern float smallTowerTopX[2];
+extern float towerX[4];
+extern float towerTopX[4];
+extern float rockX[3];
+
+// ---- The window ----
+extern HWND hwnd; // the game's full-screen window (InitWindow)
+
+// New game: crosshair, score, ammunition, crate, holes and soldiers.
+void NewGame();
+// Frees every hole slot and stands every soldier up (end of image loading).
+void ResetTargetTables();
