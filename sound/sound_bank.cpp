@@ -4,7 +4,7 @@
 // passes through adds its own box.
 #include "sound/sound.h"
 
-#include "shell/shell.h"
+#include "shell/game_state.h"
 
 #include <cstdio>
 #include <cstdlib>

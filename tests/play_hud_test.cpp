@@ -11,11 +11,12 @@ namespace {
 
 // The counter places drawn in a frame, as "left:picture" in drawing order.
 std::string CounterPlaces(const std::vector<standin::BlitRecord>& trace, int top) {
-    // The twenty digit pictures come last in the list.
-    std::vector<PlayPicture> pictures = PlayPictures();
     std::set<std::string> digits;
-    for (size_t i = pictures.size() - 20; i < pictures.size(); i++)
-        digits.insert(pictures[i].name);
+    for (const PlayPicture& picture : PlayPictures()) {
+        if ((picture.slot >= imgZahlen && picture.slot < imgZahlen + 10) ||
+            (picture.slot >= imgSchusszahlen && picture.slot < imgSchusszahlen + 10))
+            digits.insert(picture.name);
+    }
     std::string places;
     for (const standin::BlitRecord& blit : trace) {
         if (blit.rect.top == top && digits.count(blit.sourceName)) {

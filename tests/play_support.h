@@ -3,6 +3,7 @@
 // stored expected files.
 #pragma once
 
+#include "picture_list.h"
 #include "support.h"
 
 #include "game/game.h"
@@ -31,39 +32,24 @@ struct PlayPicture {
     bool keyed;
 };
 
+// Every picture but the screens and their buttons (Bilder/Haupt/).
 inline std::vector<PlayPicture> PlayPictures() {
-    std::vector<PlayPicture> pictures = {
-        {&imgHimmel, "Himmel", false},
-        {&imgGras, "Gras", false},
-        {&imgMauer, "Mauer", false},
-        {&imgMauerKlein, "MauerKlein", false},
-        {&imgTor, "Tor", false},
-        {&imgMauerLinks, "MauerLinks", true},
-        {&imgMauerRechts, "MauerRechts", true},
-        {&imgTurmmauer, "Turmmauer", false},
-        {&imgTurmmauerKlein, "TurmmauerKlein", false},
-        {&imgZinne, "Zinne", false},
-        {&imgZinneKlein, "ZinneKlein", false},
-        {&imgTurmspitze, "Turmspitze", true},
-        {&imgTurmspitzeKlein, "TurmspitzeKlein", true},
-        {&imgGewehr, "Gewehr", true},
-        {&imgFadenkreuz, "Fadenkreuz", true},
-        {&imgSchussloch, "Schussloch", true},
-        {&imgFelsen, "Felsen", true},
-        {&imgErdmaennchen, "Erdmaennchen", true},
-        {&imgErdmaennchenTod, "ErdmaennchenTod", true},
-        {&imgKiste, "Kiste", true},
-        {&imgFallschirm, "Fallschirm", true},
-        {&imgSoldatBlauVorne, "SoldatBlauVorne", true},
-        {&imgSoldatBlauMitte, "SoldatBlauMitte", true},
-        {&imgSoldatBlauHinten, "SoldatBlauHinten", true},
+    struct Listed {
+        std::string file;
+        LPDIRECTDRAWSURFACE* slot;
+        bool keyed;
     };
-    static const char* digitNames[10] = {"Null",  "Eins",  "Zwei",   "Drei", "Vier",
-                                         "Fuenf", "Sechs", "Sieben", "Acht", "Neun"};
-    for (int d = 0; d < 10; d++)
-        pictures.push_back({&imgZahlen[d], digitNames[d], true});
-    for (int d = 0; d < 10; d++)
-        pictures.push_back({&imgSchusszahlen[d], std::string(digitNames[d]) + "S", true});
+#define KASTELLON_LISTED_PICTURE(file, surface, width, height, keyed) {file, &surface, keyed},
+    const Listed listed[] = {KASTELLON_PICTURES(KASTELLON_LISTED_PICTURE)};
+#undef KASTELLON_LISTED_PICTURE
+    std::vector<PlayPicture> pictures;
+    for (const Listed& picture : listed) {
+        if (picture.file.rfind("Bilder/Haupt/", 0) == 0)
+            continue;
+        const size_t slash = picture.file.rfind('/');
+        const std::string stem = picture.file.substr(slash + 1, picture.file.size() - slash - 5);
+        pictures.push_back({picture.slot, stem, picture.keyed});
+    }
     return pictures;
 }
 

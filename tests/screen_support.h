@@ -4,6 +4,8 @@
 // screens frame by frame on the headless device.
 #pragma once
 
+#include "picture_list.h"
+
 #include "platform/platform.h"
 #include "shell/shell.h"
 
@@ -299,62 +301,15 @@ struct CataloguePicture {
     const char* file;
     LPDIRECTDRAWSURFACE* surface;
     bool keyed;
+    int width, height; // the size it is drawn at
 };
 
 inline const std::vector<CataloguePicture>& Catalogue() {
+#define KASTELLON_CATALOGUE_ENTRY(file, surface, width, height, keyed)                             \
+    {file, &surface, keyed, width, height},
     static const std::vector<CataloguePicture> pictures = {
-        {"Bilder/Hintergrund/Himmel.bmp", &imgHimmel, false},
-        {"Bilder/Hintergrund/Gras.bmp", &imgGras, false},
-        {"Bilder/Hintergrund/Mauer.bmp", &imgMauer, false},
-        {"Bilder/Hintergrund/MauerKlein.bmp", &imgMauerKlein, false},
-        {"Bilder/Hintergrund/Tor.bmp", &imgTor, false},
-        {"Bilder/Hintergrund/MauerLinks.bmp", &imgMauerLinks, true},
-        {"Bilder/Hintergrund/MauerRechts.bmp", &imgMauerRechts, true},
-        {"Bilder/Hintergrund/Turmmauer.bmp", &imgTurmmauer, false},
-        {"Bilder/Hintergrund/TurmmauerKlein.bmp", &imgTurmmauerKlein, false},
-        {"Bilder/Hintergrund/Zinne.bmp", &imgZinne, false},
-        {"Bilder/Hintergrund/ZinneKlein.bmp", &imgZinneKlein, false},
-        {"Bilder/Hintergrund/Turmspitze.bmp", &imgTurmspitze, true},
-        {"Bilder/Hintergrund/TurmspitzeKlein.bmp", &imgTurmspitzeKlein, true},
-        {"Bilder/Hintergrund/Gewehr.bmp", &imgGewehr, true},
-        {"Bilder/Objekte/Fadenkreuz.bmp", &imgFadenkreuz, true},
-        {"Bilder/Objekte/Schussloch.bmp", &imgSchussloch, true},
-        {"Bilder/Objekte/Felsen.bmp", &imgFelsen, true},
-        {"Bilder/Figuren/Erdmaennchen.bmp", &imgErdmaennchen, true},
-        {"Bilder/Figuren/ErdmaennchenTod.bmp", &imgErdmaennchenTod, true},
-        {"Bilder/Objekte/Kiste.bmp", &imgKiste, true},
-        {"Bilder/Objekte/Fallschirm.bmp", &imgFallschirm, true},
-        {"Bilder/Zahlen/Null.bmp", &imgZahlen[0], true},
-        {"Bilder/Zahlen/Eins.bmp", &imgZahlen[1], true},
-        {"Bilder/Zahlen/Zwei.bmp", &imgZahlen[2], true},
-        {"Bilder/Zahlen/Drei.bmp", &imgZahlen[3], true},
-        {"Bilder/Zahlen/Vier.bmp", &imgZahlen[4], true},
-        {"Bilder/Zahlen/Fuenf.bmp", &imgZahlen[5], true},
-        {"Bilder/Zahlen/Sechs.bmp", &imgZahlen[6], true},
-        {"Bilder/Zahlen/Sieben.bmp", &imgZahlen[7], true},
-        {"Bilder/Zahlen/Acht.bmp", &imgZahlen[8], true},
-        {"Bilder/Zahlen/Neun.bmp", &imgZahlen[9], true},
-        {"Bilder/Schusszahlen/NullS.bmp", &imgSchusszahlen[0], true},
-        {"Bilder/Schusszahlen/EinsS.bmp", &imgSchusszahlen[1], true},
-        {"Bilder/Schusszahlen/ZweiS.bmp", &imgSchusszahlen[2], true},
-        {"Bilder/Schusszahlen/DreiS.bmp", &imgSchusszahlen[3], true},
-        {"Bilder/Schusszahlen/VierS.bmp", &imgSchusszahlen[4], true},
-        {"Bilder/Schusszahlen/FuenfS.bmp", &imgSchusszahlen[5], true},
-        {"Bilder/Schusszahlen/SechsS.bmp", &imgSchusszahlen[6], true},
-        {"Bilder/Schusszahlen/SiebenS.bmp", &imgSchusszahlen[7], true},
-        {"Bilder/Schusszahlen/AchtS.bmp", &imgSchusszahlen[8], true},
-        {"Bilder/Schusszahlen/NeunS.bmp", &imgSchusszahlen[9], true},
-        {"Bilder/Soldaten/SoldatBlauVorne.bmp", &imgSoldatBlauVorne, true},
-        {"Bilder/Soldaten/SoldatBlauMitte.bmp", &imgSoldatBlauMitte, true},
-        {"Bilder/Soldaten/SoldatBlauHinten.bmp", &imgSoldatBlauHinten, true},
-        {"Bilder/Haupt/Hauptbild.bmp", &imgHauptbild, false},
-        {"Bilder/Haupt/Anleitung.bmp", &imgAnleitung, false},
-        {"Bilder/Haupt/Knopf1.bmp", &imgKnopf1, false},
-        {"Bilder/Haupt/Knopf2.bmp", &imgKnopf2, false},
-        {"Bilder/Haupt/Knopf3.bmp", &imgKnopf3, false},
-        {"Bilder/Haupt/Knopf4.bmp", &imgKnopf4, false},
-        {"Bilder/Haupt/Credits.bmp", &imgCredits, false},
-    };
+        KASTELLON_PICTURES(KASTELLON_CATALOGUE_ENTRY)};
+#undef KASTELLON_CATALOGUE_ENTRY
     return pictures;
 }
 

@@ -1,9 +1,12 @@
 // kastellon-assetgen OUTDIR
+// kastellon-assetgen --list
 //
 // Draws every picture and synthesises every sound the game loads and writes
 // them under OUTDIR: the Bilder/ tree of BMP files and sound0.wav to
 // sound19.wav. The output depends only on this source and the fonts, so
-// repeated runs give identical files.
+// repeated runs give identical files. With --list it writes nothing and
+// prints the path of every file it would write, relative to OUTDIR, one per
+// line: the build installs what it lists.
 #include "pictures.hpp"
 #include "sound.hpp"
 #include "text.hpp"
@@ -21,7 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool writePictures(const fs::path& outDir) {
+// Every picture, by its path below the output directory. The painters name
+// what they draw: this set is the generator's list of pictures.
+assetgen::PictureSet paintPictures() {
     using namespace assetgen;
     PictureSet set;
     paintBackdrop(set);
@@ -29,16 +34,18 @@ bool writePictures(const fs::path& outDir) {
     paintDigits(set);
     paintFigures(set);
     paintScreens(set);
-    for (const PictureEntry& entry : kPictures) {
-        const Image& image = set.get(entry.path);
-        if (image.width != entry.width || image.height != entry.height) {
-            std::fprintf(stderr, "kastellon-assetgen: %s is %dx%d, not %dx%d\n", entry.path,
-                         image.width, image.height, entry.width, entry.height);
-            return false;
-        }
-        const fs::path path = outDir / entry.path;
+    return set;
+}
+
+std::string soundPath(size_t i) {
+    return "sound" + std::to_string(i) + ".wav";
+}
+
+bool writePictures(const assetgen::PictureSet& set, const fs::path& outDir) {
+    for (const auto& [name, image] : set.all()) {
+        const fs::path path = outDir / name;
         fs::create_directories(path.parent_path());
-        if (!writeBmp(image, path.string())) {
+        if (!assetgen::writeBmp(image, path.string())) {
             std::fprintf(stderr, "kastellon-assetgen: cannot write %s\n", path.c_str());
             return false;
         }
@@ -46,11 +53,10 @@ bool writePictures(const fs::path& outDir) {
     return true;
 }
 
-bool writeSounds(const fs::path& outDir) {
+bool writeSounds(const std::vector<assetgen::Samples>& sounds, const fs::path& outDir) {
     using namespace assetgen;
-    const std::vector<Samples> sounds = synthesizeSounds();
     for (size_t i = 0; i < sounds.size(); ++i) {
-        const fs::path path = outDir / ("sound" + std::to_string(i) + ".wav");
+        const fs::path path = outDir / soundPath(i);
         if (!writeWav(sounds[i], kSampleRate, path.string())) {
             std::fprintf(stderr, "kastellon-assetgen: cannot write %s\n", path.c_str());
             return false;
@@ -62,25 +68,35 @@ bool writeSounds(const fs::path& outDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: kastellon-assetgen OUTDIR\n";
+    const char* usage = "usage: kastellon-assetgen OUTDIR\n"
+                        "       kastellon-assetgen --list\n";
     const std::string argument = argc == 2 ? argv[1] : "";
     if (argument == "-h" || argument == "--help") {
         std::fputs(usage, stdout);
         return 0;
     }
+    const bool list = argument == "--list";
     // An option is not taken for a directory to write into (a directory
     // whose name starts with a dash can be given as ./-name).
-    if (argc != 2 || argument.empty() || argument[0] == '-') {
+    if (argc != 2 || argument.empty() || (argument[0] == '-' && !list)) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const fs::path outDir = argument;
     try {
-        fs::create_directories(outDir);
         assetgen::loadFonts(KASTELLON_FONT_DIR);
-        const bool ok = writePictures(outDir) && writeSounds(outDir);
+        const assetgen::PictureSet pictures = paintPictures();
         assetgen::releaseFonts();
-        return ok ? 0 : 1;
+        const std::vector<assetgen::Samples> sounds = assetgen::synthesizeSounds();
+        if (list) {
+            for (const auto& entry : pictures.all())
+                std::printf("%s\n", entry.first.c_str());
+            for (size_t i = 0; i < sounds.size(); ++i)
+                std::printf("%s\n", soundPath(i).c_str());
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        const fs::path outDir = argument;
+        fs::create_directories(outDir);
+        return writePictures(pictures, outDir) && writeSounds(sounds, outDir) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kastellon-assetgen: %s\n", e.what());
         return 1;

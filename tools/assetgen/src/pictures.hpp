@@ -1,4 +1,4 @@
-// The game's pictures: their catalogue and the painters that draw them.
+// The game's pictures: the set the painters fill, and the painters.
 #pragma once
 
 #include "canvas.hpp"
@@ -8,18 +8,9 @@
 
 namespace assetgen {
 
-struct PictureEntry {
-    const char* path; // relative to the output directory
-    int width;
-    int height;
-    bool keyed; // pure green shows the scene behind
-};
-
-// All 51 pictures the game loads.
-extern const PictureEntry kPictures[51];
-
-// Finished pictures by catalogue path. The screens are composed from the
-// game's own pictures, so they are drawn last.
+// Finished pictures by their path below the output directory: what the
+// painters add here is what the generator writes. The screens are composed
+// from the game's own pictures, so they are drawn last.
 class PictureSet {
   public:
     void add(const std::string& path, Image image);

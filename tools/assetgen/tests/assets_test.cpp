@@ -1,11 +1,15 @@
 // Checks of the generated pictures and sounds, run in the game's run
 // directory: formats and sizes, the colour key, seamless tiles, the menu
 // buttons, the sounds' levels and the generator's determinism.
+#include "picture_list.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,59 +143,9 @@ struct PictureEntry {
     bool keyed;
 };
 
-const PictureEntry kPictures[] = {
-    {"Bilder/Hintergrund/Himmel.bmp", 600, 468, false},
-    {"Bilder/Hintergrund/Gras.bmp", 600, 300, false},
-    {"Bilder/Hintergrund/Mauer.bmp", 50, 250, false},
-    {"Bilder/Hintergrund/MauerKlein.bmp", 32, 160, false},
-    {"Bilder/Hintergrund/Tor.bmp", 350, 250, false},
-    {"Bilder/Hintergrund/MauerLinks.bmp", 202, 348, true},
-    {"Bilder/Hintergrund/MauerRechts.bmp", 202, 348, true},
-    {"Bilder/Hintergrund/Turmmauer.bmp", 140, 250, false},
-    {"Bilder/Hintergrund/TurmmauerKlein.bmp", 89, 160, false},
-    {"Bilder/Hintergrund/Zinne.bmp", 50, 50, false},
-    {"Bilder/Hintergrund/ZinneKlein.bmp", 32, 32, false},
-    {"Bilder/Hintergrund/Turmspitze.bmp", 140, 100, true},
-    {"Bilder/Hintergrund/TurmspitzeKlein.bmp", 90, 64, true},
-    {"Bilder/Hintergrund/Gewehr.bmp", 400, 103, true},
-    {"Bilder/Objekte/Fadenkreuz.bmp", 51, 51, true},
-    {"Bilder/Objekte/Schussloch.bmp", 7, 7, true},
-    {"Bilder/Objekte/Felsen.bmp", 135, 93, true},
-    {"Bilder/Figuren/Erdmaennchen.bmp", 50, 86, true},
-    {"Bilder/Figuren/ErdmaennchenTod.bmp", 50, 86, true},
-    {"Bilder/Objekte/Kiste.bmp", 100, 78, true},
-    {"Bilder/Objekte/Fallschirm.bmp", 100, 100, true},
-    {"Bilder/Zahlen/Null.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Eins.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Zwei.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Drei.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Vier.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Fuenf.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Sechs.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Sieben.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Acht.bmp", 60, 75, true},
-    {"Bilder/Zahlen/Neun.bmp", 60, 75, true},
-    {"Bilder/Schusszahlen/NullS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/EinsS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/ZweiS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/DreiS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/VierS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/FuenfS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/SechsS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/SiebenS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/AchtS.bmp", 50, 40, true},
-    {"Bilder/Schusszahlen/NeunS.bmp", 50, 40, true},
-    {"Bilder/Soldaten/SoldatBlauVorne.bmp", 64, 191, true},
-    {"Bilder/Soldaten/SoldatBlauMitte.bmp", 51, 153, true},
-    {"Bilder/Soldaten/SoldatBlauHinten.bmp", 38, 115, true},
-    {"Bilder/Haupt/Hauptbild.bmp", 1024, 768, false},
-    {"Bilder/Haupt/Anleitung.bmp", 1024, 768, false},
-    {"Bilder/Haupt/Knopf1.bmp", 295, 79, false},
-    {"Bilder/Haupt/Knopf2.bmp", 295, 79, false},
-    {"Bilder/Haupt/Knopf3.bmp", 295, 79, false},
-    {"Bilder/Haupt/Knopf4.bmp", 171, 56, false},
-    {"Bilder/Haupt/Credits.bmp", 1024, 768, false},
-};
+#define KASTELLON_PICTURE_ENTRY(file, surface, width, height, keyed) {file, width, height, keyed},
+const PictureEntry kPictures[] = {KASTELLON_PICTURES(KASTELLON_PICTURE_ENTRY)};
+#undef KASTELLON_PICTURE_ENTRY
 
 // ---------------------------------------------------------------- pictures
 
@@ -420,6 +374,39 @@ std::vector<fs::path> filesUnder(const fs::path& root) {
     return files;
 }
 
+// Every picture of the list and the twenty sounds, sorted.
+std::vector<fs::path> expectedFiles() {
+    std::vector<fs::path> files;
+    for (const PictureEntry& entry : kPictures) {
+        files.push_back(entry.path);
+    }
+    for (int i = 0; i < 20; ++i) {
+        files.push_back("sound" + std::to_string(i) + ".wav");
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The build installs what the generator lists: exactly the files it writes.
+TEST(Generator, ListsEveryFileItWrites) {
+    const std::string cmd = std::string("\"") + KASTELLON_ASSETGEN_PATH + "\" --list";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr) << cmd;
+    std::string out;
+    std::array<char, 4096> chunk;
+    for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+        out.append(chunk.data(), n);
+    }
+    ASSERT_EQ(::pclose(pipe), 0) << cmd;
+    std::vector<fs::path> listed;
+    for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        listed.push_back(out.substr(start, end - start));
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expectedFiles());
+}
+
 TEST(Generator, SameSourceGivesTheSameBytes) {
     const fs::path base = fs::temp_directory_path() /
                           ("kastellon-assets-" + std::to_string(static_cast<long>(::getpid())));
@@ -431,7 +418,7 @@ TEST(Generator, SameSourceGivesTheSameBytes) {
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     const std::vector<fs::path> files = filesUnder(a);
-    EXPECT_EQ(files.size(), 71u);
+    EXPECT_EQ(files, expectedFiles());
     EXPECT_EQ(files, filesUnder(b));
     for (const fs::path& f : files) {
         const std::vector<uint8_t> bytes = readFile(a / f);
