@@ -9,16 +9,14 @@
 #include <dinput.h>
 
 // ---- Screen and view ----
-// Crosshair centre on screen, x -24 to 1000 and y -24 to 744 (MoveCrosshair, NewGame).
-extern int crosshairX;
-extern int crosshairY;
+extern int crosshairX;          // crosshair centre, screen x: -24 to 1000 (MoveCrosshair, NewGame)
+extern int crosshairY;          // crosshair centre, screen y: -24 to 744 (MoveCrosshair, NewGame)
 extern float scrollX;           // pan of the view: a multiple of 10, -1970 to 0 (HandlePlayInput)
 extern BYTE keyboardState[256]; // last keyboard read: 0x80 for a key held (PollInput)
 extern DIMOUSESTATE mouseState; // last mouse read, motion since the one before (PollInput)
-// The click latch, 0 or 1 each: the button was seen down (mouseHeld), then up again
-// (mouseClicked). Set by UpdateClickLatch, cleared by firing and by the screens.
-extern int mouseHeld;
-extern int mouseClicked;
+// The click latch, set by UpdateClickLatch and cleared by firing and by the screens.
+extern int mouseHeld;        // 1 once the left button was seen down
+extern int mouseClicked;     // 1 once it was then seen up again: a completed click
 extern DWORD frameStartTick; // GetTickCount at the start of the main loop's pass, ms (WinMain)
 extern int screenWidth;      // display mode and clip area, pixels: 1024 (never changed)
 extern int screenHeight;     // 768 (never changed)
@@ -34,25 +32,24 @@ extern BYTE menuActive;         // the title menu is due (set by Escape, cleared
 extern BYTE instructionsActive; // the instructions run (set by Instructions, cleared by Back)
 extern BYTE creditsActive;      // the credits are still to show (cleared by their click)
 extern BYTE gameRunning;        // a game is under way (set by Start, cleared by Escape)
-// The crosshair was over the button in the screen's last pass (RunMenu, RunInstructions):
-// its hover sound plays only on arrival.
-extern BYTE hoverStart;
-extern BYTE hoverInstructions;
-extern BYTE hoverQuit;
-extern BYTE hoverBack;
+// The crosshair was over the button in the screen's last pass, so that its
+// hover sound plays only on arrival (RunMenu, RunInstructions).
+extern BYTE hoverStart;        // Start, title menu
+extern BYTE hoverInstructions; // Instructions, title menu
+extern BYTE hoverQuit;         // Quit, title menu
+extern BYTE hoverBack;         // Back, instructions screen
 
 // ---- Score and ammunition ----
 extern int ammo;  // shots in hand, from 0; the counter caps it at 99 (firing, crate hits, NewGame)
 extern int score; // points, from 0 (shot test, ScoreMeerkats, NewGame)
-// The counters' places, set as the counters are drawn and cleared by NewGame. The
-// thousands place holds score / 1000, 10 or more from 10000 points.
-extern int scoreThousandsDigit;
-extern int scoreHundredsDigit;
-extern int scoreTensDigit;
-extern int scoreUnitsDigit;
-extern int scoreScratch; // the score counter's working value: score % 100, then % 1000
-extern int ammoTensDigit;
-extern int ammoUnitsDigit;
+// The counters' places, set as the counters are drawn; NewGame clears the score's.
+extern int scoreThousandsDigit; // score / 1000: 10 or more from 10000 points (no picture)
+extern int scoreHundredsDigit;  // 0 to 9
+extern int scoreTensDigit;      // 0 to 9
+extern int scoreUnitsDigit;     // 0 to 9
+extern int scoreScratch;        // working value: score % 100, then score % 1000
+extern int ammoTensDigit;       // 0 to 9
+extern int ammoUnitsDigit;      // 0 to 9
 
 // ---- Soldier rows (index 0 is the leftmost soldier) ----
 // Each soldier's picture spans from his x to x + width and from the row's top
@@ -72,18 +69,18 @@ static const int frontRowTop = 409;
 static const int frontRowBottom = 600;
 static const int frontRowHitReach = 3;
 
-// Per soldier: screen x (row pass), and 1 standing or 0 down (the shot test downs a
-// soldier, the row pass and the resets stand him up).
-extern float frontRowX[frontRowCount];
-extern BYTE frontRowAlive[frontRowCount];
-extern float middleRowX[middleRowCount];
-extern BYTE middleRowAlive[middleRowCount];
-extern float backRowX[backRowCount];
-extern BYTE backRowAlive[backRowCount];
+// Per soldier: his screen x, set by RowPass; and 1 standing or 0 down: the shot
+// test downs him, RowPass and the resets stand him up again.
+extern float frontRowX[frontRowCount];      // front row, on the main wall's layer
+extern BYTE frontRowAlive[frontRowCount];   // front row standing
+extern float middleRowX[middleRowCount];    // middle row, on the main wall's layer
+extern BYTE middleRowAlive[middleRowCount]; // middle row standing
+extern float backRowX[backRowCount];        // back row, on the distant wall's layer
+extern BYTE backRowAlive[backRowCount];     // back row standing
 
 // ---- Meerkats ----
 extern int meerkatX[3];          // screen x, truncated (layout pass)
-extern int meerkatY[3];          // screen y of the top edge, about its limits (MoveMeerkats)
+extern int meerkatY[3];          // screen y of the top edge, bobbing (MoveMeerkats)
 extern int meerkatStep[3];       // y per frame: 2 or -2, 0 once hit (MoveMeerkats, shot test)
 extern int meerkatDeathTimer[3]; // frames of the dead picture to show: 0 to 30 (ScoreMeerkats)
 
@@ -114,14 +111,14 @@ extern float wallCursor;            // first main-wall tile; advanced while draw
 extern float battlementCursor;      // first main-battlement tile; advanced while drawn
 extern float smallWallCursor;       // first distant-wall tile; advanced while drawn
 extern float smallBattlementCursor; // first distant-battlement tile; advanced while drawn
-extern float gateX;
-extern float leftWallX;  // the distant wall's left end
-extern float rightWallX; // the distant wall's right end
-extern float smallTowerX[2];
-extern float smallTowerTopX[2];
-extern float towerX[4];
-extern float towerTopX[4];
-extern float rockX[3];
+extern float gateX;                 // the gate in the main wall
+extern float leftWallX;             // the distant wall's left end
+extern float rightWallX;            // the distant wall's right end
+extern float smallTowerX[2];        // the distant wall's two towers
+extern float smallTowerTopX[2];     // their tops
+extern float towerX[4];             // the main wall's four towers
+extern float towerTopX[4];          // their tops
+extern float rockX[3];              // the rocks in front of the three meerkats
 
 // ---- The window ----
 extern HWND hwnd; // the game's full-screen window (InitWindow)
