@@ -1,7 +1,8 @@
 // The screens around play: the title menu with Start, Instructions and Quit,
 // the instructions screen with its Back button, and the credits shown once
-// when the program ends. Each is a loop of its own that ends with a page flip
-// per pass and returns only when the screen is left.
+// when the program ends. Each is a loop of its own that handles the window's
+// messages, ends with a page flip per pass and returns when the screen is
+// left or the window is closed.
 #include "shell/shell.h"
 
 #include "game/game.h"
@@ -51,12 +52,82 @@ static void DrawMenuCrosshair() {
     backBuffer->Blt(&rect, imgFadenkreuz, NULL, DDBLT_KEYSRC | DDBLT_WAIT, NULL);
 }
 
+// Window messages that arrive while a screen runs are taken and handled as
+// the main loop handles them. The quit message (the window was closed) ends
+// the program at once: every screen flag goes down, so the screens return,
+// no credits are shown and the main loop ends. Returns 0 then, 1 otherwise.
+static int HandleScreenMessages() {
+    MSG msg;
+
+    while (PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+        if (!GetMessage(&msg, NULL, 0, 0)) {
+            menuActive = 0;
+            instructionsActive = 0;
+            creditsActive = 0;
+            gameRunning = 0;
+            programRunning = 0;
+            return 0;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return 1;
+}
+
+// Whether the window was closed while a screen ran: the program is ending
+// and, unlike after Quit, without its credits.
+static int WindowClosed() {
+    return programRunning == 0 && creditsActive == 0;
+}
+
+// One title-menu button in one pass. While the menu is open and the
+// crosshair is over it: the hover voice on arrival (one per pass, shared
+// through `played`), the highlight, the click latch, and `choose` on a
+// completed click. Its hover flag is then set, and cleared whenever the
+// crosshair is off it, looked at after `choose` has moved the crosshair.
+static void MenuButton(const Button& button, LPDIRECTDRAWSURFACE highlight, BYTE* hover,
+                       int* played, void (*choose)()) {
+    if (CrosshairOver(button) && menuActive == 1) {
+        if (*hover == 0)
+            PlayFirstIdleVoice(hoverGroup, 4, 0, played);
+        DrawHighlight(highlight, button);
+        UpdateClickLatch();
+        if (mouseClicked == 1)
+            choose();
+        *hover = 1;
+    }
+    if (!CrosshairOver(button))
+        *hover = 0;
+}
+
+static void ChooseStart() {
+    menuActive = 0;
+    gameRunning = 1;
+    NewGame(); // puts the crosshair at (500, 340), over Instructions
+}
+
+static void ChooseInstructions() {
+    menuActive = 0;
+    instructionsActive = 1;
+    RunInstructions();
+}
+
+static void ChooseQuit() {
+    menuActive = 0;
+    programRunning = 0;
+}
+
 // Menu buttons take a completed click without resetting the latch: the click
-// that chose Start is still there for the first play frame.
+// that chose Start is still there for the first play frame. Each button acts
+// only while the menu is still open: after Start the crosshair lands in the
+// Instructions box with the click still latched.
 void RunMenu() {
     int played;
 
     while (menuActive == 1) {
+        if (!HandleScreenMessages())
+            return;
+
         // One hover voice at most per pass, shared by the three buttons.
         played = 0;
 
@@ -65,51 +136,11 @@ void RunMenu() {
         MoveCrosshair();
         DrawScreenPicture(imgHauptbild, 0);
 
-        if (CrosshairOver(startButton)) {
-            if (hoverStart == 0)
-                PlayFirstIdleVoice(hoverGroup, 4, 0, &played);
-            DrawHighlight(imgKnopf1, startButton);
-            UpdateClickLatch();
-            if (mouseClicked == 1) {
-                menuActive = 0;
-                gameRunning = 1;
-                NewGame(); // puts the crosshair at (500, 340), over Instructions
-            }
-            hoverStart = 1;
-        }
-        if (!CrosshairOver(startButton))
-            hoverStart = 0;
-
-        // Only while the menu is still open: after Start the crosshair lands
-        // in this box with the click still latched.
-        if (CrosshairOver(instructionsButton) && menuActive == 1) {
-            if (hoverInstructions == 0)
-                PlayFirstIdleVoice(hoverGroup, 4, 0, &played);
-            DrawHighlight(imgKnopf2, instructionsButton);
-            UpdateClickLatch();
-            if (mouseClicked == 1) {
-                menuActive = 0;
-                instructionsActive = 1;
-                RunInstructions();
-            }
-            hoverInstructions = 1;
-        }
-        if (!CrosshairOver(instructionsButton))
-            hoverInstructions = 0;
-
-        if (CrosshairOver(quitButton)) {
-            if (hoverQuit == 0)
-                PlayFirstIdleVoice(hoverGroup, 4, 0, &played);
-            DrawHighlight(imgKnopf3, quitButton);
-            UpdateClickLatch();
-            if (mouseClicked == 1) {
-                menuActive = 0;
-                programRunning = 0;
-            }
-            hoverQuit = 1;
-        }
-        if (!CrosshairOver(quitButton))
-            hoverQuit = 0;
+        MenuButton(startButton, imgKnopf1, &hoverStart, &played, ChooseStart);
+        MenuButton(instructionsButton, imgKnopf2, &hoverInstructions, &played, ChooseInstructions);
+        if (WindowClosed()) // while the instructions showed
+            return;
+        MenuButton(quitButton, imgKnopf3, &hoverQuit, &played, ChooseQuit);
 
         DrawMenuCrosshair();
         primarySurface->Flip(NULL, DDFLIP_WAIT);
@@ -122,6 +153,9 @@ void RunInstructions() {
     mouseClicked = 0;
 
     while (instructionsActive == 1) {
+        if (!HandleScreenMessages())
+            return;
+
         ClearBackBuffer();
         PollInput(); // no key is looked at here either
         MoveCrosshair();
@@ -156,6 +190,9 @@ void ShowCredits() {
     mouseClicked = 0;
 
     while (creditsActive == 1) {
+        if (!HandleScreenMessages())
+            return;
+
         PollMouse();
         DrawScreenPicture(imgCredits, DDBLT_WAIT);
         primarySurface->Flip(NULL, DDFLIP_WAIT);

@@ -8,6 +8,8 @@
 //                                      the share of the reference's pixels that
 //                                      the top left of the shot equals in RGB565;
 //                                      exits 0 when at least MIN_PERCENT, else 1
+//   probe close WINDOW                 asks the window (decimal id) to close, as a
+//                                      window manager's close does (WM_DELETE_WINDOW)
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -195,8 +197,27 @@ int Same(const char* shotPath, const char* referencePath, double minPercent) {
 int Usage() {
     std::fprintf(stderr, "usage: probe grab OUT.ppm | compare SHOT.ppm PICTURE.bmp X Y | "
                          "counter SHOT.ppm DATA score|ammo | loudness AUDIO.raw | "
-                         "same SHOT.ppm REFERENCE.ppm MIN_PERCENT\n");
+                         "same SHOT.ppm REFERENCE.ppm MIN_PERCENT | close WINDOW\n");
     return 2;
+}
+
+// Sends the window the WM_DELETE_WINDOW message of the window manager
+// protocol, which is how a window manager's close button reaches a program.
+bool AskToClose(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent != 0;
 }
 
 } // namespace
@@ -229,6 +250,8 @@ int main(int argc, char** argv) {
     }
     if (command == "same" && argc == 5)
         return Same(argv[2], argv[3], std::atof(argv[4]));
+    if (command == "close")
+        return AskToClose(std::strtoul(argv[2], nullptr, 10)) ? 0 : 1;
     if (command == "loudness") {
         FILE* file = std::fopen(argv[2], "rb");
         if (!file)
