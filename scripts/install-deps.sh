@@ -2,7 +2,9 @@
 # Installs what building, playing and testing Kastellon needs on Debian 12.
 # Run as root (or through sudo). Installs only what is missing.
 set -e
-packages="build-essential cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core
+# xfonts-base: SDL draws its message boxes with the X server's core fonts;
+# a server with only its built-in font cannot show them.
+packages="build-essential cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core xfonts-base
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3
   clang libclang-rt-14-dev valgrind"
 # ---- The Windows build and its test under Wine ----

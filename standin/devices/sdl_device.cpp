@@ -1,5 +1,6 @@
 #include <standin/sdl_device.h>
 
+#include "standin/devices/frame_scaler.h"
 #include "standin/src/pixels.h"
 
 #include <SDL.h>
@@ -203,7 +204,16 @@ struct SdlDevice::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    bool wideTexture = false;       // the texture holds 32-bit pixels, widened at present
+    bool wideTexture = false; // the texture holds 32-bit pixels, widened at present
+    // Without a graphics processor the picture goes to the window's own
+    // pixels (no renderer), scaled by our own scaler, which redoes only the
+    // rows that changed; a frame equal to the last one is not presented.
+    bool ownScaling = false;
+    FrameScaler scaler;
+    std::vector<uint32_t> staging;  // the scaled picture, for windows not of 32-bit XRGB
+    SDL_Surface* shownOn = nullptr; // the window surface the last frame went to
+    int shownWidth = 0, shownHeight = 0;
+    bool repaint = true;            // the window lost its picture (shown, exposed, resized)
     bool fullscreenPending = false; // full screen is asked for after the first frame
     bool vsync = false;
     int width = 0, height = 0;
@@ -238,6 +248,22 @@ struct SdlDevice::Impl {
             SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
     }
 
+    // Full screen: a borderless window covering the desktop, and full
+    // screen where a window manager understands that. Without one (a bare X
+    // server) the request changes nothing, so the window is first made to
+    // cover the desktop itself.
+    void enterFullscreen() {
+        int desktopWidth = width, desktopHeight = height;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0)
+            desktopWidth = mode.w, desktopHeight = mode.h;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, desktopWidth, desktopHeight);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        repaint = true;
+    }
+
     void toggleFullscreen() {
         if (!window)
             return;
@@ -248,9 +274,72 @@ struct SdlDevice::Impl {
             SDL_SetWindowBordered(window, SDL_TRUE);
             SDL_SetWindowSize(window, width, height);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            repaint = true;
         } else {
-            SDL_SetWindowBordered(window, SDL_FALSE);
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            enterFullscreen();
+        }
+    }
+
+    // Where the picture goes in a window of the given size: as large as
+    // fits with its shape kept, centred, black bars around it.
+    SDL_Rect pictureArea(int windowWidth, int windowHeight) const {
+        SDL_Rect area{0, 0, windowWidth, windowHeight};
+        if (int64_t(windowWidth) * height > int64_t(windowHeight) * width)
+            area.w = int((int64_t(windowHeight) * width + height / 2) / height);
+        else
+            area.h = int((int64_t(windowWidth) * height + width / 2) / width);
+        area.x = (windowWidth - area.w) / 2;
+        area.y = (windowHeight - area.h) / 2;
+        return area;
+    }
+
+    // Shows a frame on the window's own pixels; nothing when it equals the
+    // last one shown and the window still holds that.
+    void presentOnSurface(const uint16_t* pixels, int pitch) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface)
+            return;
+        const bool whole =
+            repaint || surface != shownOn || surface->w != shownWidth || surface->h != shownHeight;
+        const SDL_Rect area = pictureArea(surface->w, surface->h);
+        if (whole) {
+            if (area.w != scaler.targetWidth() || area.h != scaler.targetHeight())
+                scaler.resize(width, height, area.w, area.h);
+            scaler.invalidate();
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        }
+        const Uint32 format = surface->format->format;
+        const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return;
+        FrameScaler::Band band;
+        if (direct) {
+            uint32_t* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                       size_t(area.y) * surface->pitch) +
+                           area.x;
+            band = scaler.scale(pixels, pitch, at, surface->pitch);
+        } else {
+            staging.resize(size_t(area.w) * area.h);
+            band = scaler.scale(pixels, pitch, staging.data(), area.w * 4);
+            if (!band.empty())
+                SDL_ConvertPixels(area.w, band.bottom - band.top, SDL_PIXELFORMAT_ARGB8888,
+                                  staging.data() + size_t(band.top) * area.w, area.w * 4, format,
+                                  static_cast<uint8_t*>(surface->pixels) +
+                                      size_t(area.y + band.top) * surface->pitch +
+                                      size_t(area.x) * surface->format->BytesPerPixel,
+                                  surface->pitch);
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        shownOn = surface;
+        shownWidth = surface->w;
+        shownHeight = surface->h;
+        repaint = false;
+        if (whole) {
+            SDL_UpdateWindowSurface(window);
+        } else if (!band.empty()) {
+            SDL_Rect rows{area.x, area.y + band.top, area.w, band.bottom - band.top};
+            SDL_UpdateWindowSurfaceRects(window, &rows, 1);
         }
     }
 };
@@ -336,18 +425,37 @@ bool SdlDevice::openDisplay(int width, int height) {
     // OpenGL where a graphics processor draws it; SDL's software renderer
     // where OpenGL would only run on the processor, which takes several
     // times the processor time for the same picture.
-    const bool rendererChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-    if (!rendererChosen && !GraphicsDeviceFound())
-        PreferSoftwareRendering();
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!d.renderer)
-        d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-    if (d.renderer && !rendererChosen && OpenGlOnTheProcessor(d.renderer)) {
-        SDL_DestroyRenderer(d.renderer);
-        PreferSoftwareRendering();
+    // Where SDL would draw in software, the window's own pixels and our
+    // scaler take its place: the same picture for a fraction of the work.
+    const char* rendererAsked = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool rendererChosen = rendererAsked != nullptr;
+    bool software =
+        rendererChosen ? !std::strcmp(rendererAsked, "software") : !GraphicsDeviceFound();
+    if (!software) {
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!d.renderer)
             d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+        if (d.renderer && !rendererChosen && OpenGlOnTheProcessor(d.renderer)) {
+            SDL_DestroyRenderer(d.renderer);
+            d.renderer = nullptr;
+            software = true;
+        }
+    }
+    if (software) {
+        PreferSoftwareRendering();
+        d.width = width;
+        d.height = height;
+        d.ownScaling = SDL_GetWindowSurface(d.window) != nullptr;
+        if (!d.ownScaling) {
+            closeDisplay();
+            return false;
+        }
+        d.vsync = false;
+        d.repaint = true;
+        d.focus = true;
+        SDL_RaiseWindow(d.window);
+        d.grabMouse(true);
+        return true;
     }
     if (!d.renderer) {
         closeDisplay();
@@ -397,10 +505,21 @@ void SdlDevice::closeDisplay() {
     d.window = nullptr;
     d.wideTexture = false;
     d.fullscreenPending = false;
+    d.ownScaling = false;
+    d.shownOn = nullptr;
+    d.scaler = FrameScaler();
 }
 
 void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
     Impl& d = *impl_;
+    if (d.ownScaling && width == d.width && height == d.height) {
+        d.presentOnSurface(pixels, pitch);
+        if (d.fullscreenPending) {
+            d.fullscreenPending = false;
+            d.enterFullscreen();
+        }
+        return;
+    }
     if (!d.texture)
         return;
     // One copy into the texture, straight from the game's buffer.
@@ -430,7 +549,7 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     SDL_RenderPresent(d.renderer);
     if (d.fullscreenPending) {
         d.fullscreenPending = false;
-        SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        d.enterFullscreen();
     }
 
     // Some drivers (software GL on a virtual X server, for one) report vsync
@@ -479,6 +598,10 @@ void SdlDevice::pumpEvents() {
             d.closeRequested = true;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN)
+                d.repaint = true;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 d.focus = true;
                 d.grabMouse(true);
@@ -619,9 +742,25 @@ void SdlDevice::messageBox(const std::string& text, const std::string& caption) 
     Impl& d = *impl_;
     // The player needs the pointer to close the box.
     d.grabMouse(false);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), d.window) !=
-        0)
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    int shown =
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), d.window);
+    // SDL draws the box in a child process that can fail where a second try
+    // does not; without the game's window as its parent the box depends on
+    // nothing of the game's display.
+    if (shown != 0)
+        shown =
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    if (shown != 0)
+        std::fprintf(stderr, "%s: %s (no message box could be shown: %s)\n", caption.c_str(),
+                     text.c_str(), SDL_GetError());
+    // Without a window manager nobody hands the focus back once the box is
+    // gone; the game's window takes it itself, and is drawn afresh where the
+    // box covered it.
+    if (d.window) {
+        SDL_RaiseWindow(d.window);
+        SDL_SetWindowInputFocus(d.window);
+        d.repaint = true;
+    }
     d.grabMouse(d.focus);
     d.dx = d.dy = 0;
 }

@@ -1,0 +1,97 @@
+#!/bin/sh
+# The real executable in an X server without a window manager:
+# - Alt+Enter to a window and back to full screen shows the whole picture
+#   again, letterboxed on a 1920 x 1080 screen, as at the start;
+# - without a sound device the game's message box appears on the screen, and
+#   once it is closed the game's window has the focus again, so the title
+#   follows the mouse.
+# Usage: bare_x_window.sh RUN_DIR PROBE
+. "$(dirname "$0")/lib.sh"
+RUN_DIR=$1
+PROBE=$2
+trap stop_x EXIT
+
+fail() {
+    echo "FAIL: $*"
+    cat "$E2E_TMP/game.log"
+    exit 1
+}
+
+# Checks a 1920 x 1080 grab: black bars left and right of a 1440-wide
+# picture that is not black at its four corners' insides.
+letterboxed() {
+    python3 - "$1" <<'PYTHON' || fail "$2"
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+width, height = map(int, head[1].split())
+pixels = head[3]
+def at(x, y):
+    i = (y * width + x) * 3
+    return pixels[i:i + 3]
+assert (width, height) == (1920, 1080), (width, height)
+black = bytes(3)
+bars = all(at(x, y) == black for y in range(0, 1080, 7) for x in list(range(0, 238, 5)) + list(range(1683, 1920, 5)))
+lit = sum(at(x, y) != black for x, y in [(300, 60), (1620, 60), (300, 1020), (1620, 1020), (960, 540)])
+print("bars black:", bars, "inner points lit:", lit, "of 5")
+sys.exit(0 if bars and lit >= 4 else 1)
+PYTHON
+}
+
+# ---- Alt+Enter there and back in a 1920 x 1080 screen ----
+start_x 1920x1080
+start_game "$RUN_DIR"
+"$PROBE" grab "$E2E_TMP/start.ppm" || fail "cannot grab the screen"
+letterboxed "$E2E_TMP/start.ppm" "the title is not letterboxed at the start"
+window=$(xdotool search --name '^Kastellon$' | head -n 1)
+xdotool key --window "$window" alt+Return
+sleep 1
+geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
+echo "windowed: $geometry"
+echo "$geometry" | grep -q "1024x768" || fail "Alt+Enter did not make a 1024 x 768 window"
+xdotool key --window "$window" alt+Return
+sleep 1
+geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
+echo "full screen again: $geometry"
+echo "$geometry" | grep -q "1920x1080" || fail "back to full screen the window does not cover the screen"
+"$PROBE" grab "$E2E_TMP/back.ppm" || fail "cannot grab the screen"
+letterboxed "$E2E_TMP/back.ppm" "back to full screen the picture is not whole and letterboxed"
+kill -TERM "$GAME_PID"
+wait_game 5
+stop_x
+
+# ---- No sound device: the box, then the focus back with the game ----
+start_x
+SDL_AUDIODRIVER=no-such-driver sh -c 'cd "$1" && exec ./Kastellon' sh "$RUN_DIR" \
+    >"$E2E_TMP/game.log" 2>&1 &
+GAME_PID=$!
+# Found by its title through xwininfo: this xdotool does not match titles
+# stored as UTF-8 text, as SDL stores the box's.
+box=
+for _ in $(seq 1 200); do
+    box=$(xwininfo -root -tree | awk '/ "XXX": / { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no message box appeared"
+box=$(printf '%d' "$box")
+if grep -q "DirectSoundCreate" "$E2E_TMP/game.log"; then
+    fail "the message went to standard error"
+fi
+sleep 0.5
+# Closed with the keyboard, as a player would after clicking into it.
+xdotool windowfocus --sync "$box" key Return
+sleep 2
+game=$(xdotool search --name '^Kastellon$' | head -n 1)
+focus=$(xdotool getwindowfocus)
+[ "$focus" = "$game" ] || fail "the focus is on window $focus, not on the game's window $game"
+# The title follows the mouse: from (500, 340) onto Start, which lights up.
+xdotool mousemove_relative -- 0 -100
+sleep 0.5
+"$PROBE" grab "$E2E_TMP/lit.ppm" || fail "cannot grab the screen"
+d=$("$PROBE" compare "$E2E_TMP/lit.ppm" "$RUN_DIR/Bilder/Haupt/Knopf1.bmp" 361 193)
+awk "BEGIN { exit !($d < 10) }" || fail "Start is not lit after the box (difference $d)"
+kill -TERM "$GAME_PID"
+wait_game 5
+[ "$GAME_CODE" = 0 ] || fail "exit code $GAME_CODE"
+echo "PASS: full screen again shows the whole picture; after the box the game has the focus"

@@ -1,0 +1,139 @@
+// The SDL device's own scaler: bilinear, even across the picture, and a
+// frame scaled row by row as it changes equals the same frame scaled whole.
+#include "standin/devices/frame_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using standin::FrameScaler;
+
+uint8_t Red(uint32_t pixel) {
+    return uint8_t(pixel >> 16);
+}
+
+// RGB565 with the given 5-bit red and 6-bit green.
+uint16_t Pixel(int red5, int green6) {
+    return uint16_t((red5 << 11) | (green6 << 5));
+}
+
+std::vector<uint32_t> ScaleWhole(const std::vector<uint16_t>& frame, int sw, int sh, int tw,
+                                 int th) {
+    FrameScaler scaler;
+    scaler.resize(sw, sh, tw, th);
+    std::vector<uint32_t> out(size_t(tw) * th, 0);
+    scaler.scale(frame.data(), sw, out.data(), tw * 4);
+    return out;
+}
+
+struct SizeCase {
+    int tw, th;
+};
+
+class FrameScalerSizes : public ::testing::TestWithParam<SizeCase> {};
+
+// Changing frames scaled one after another into the same target give what
+// each frame gives scaled whole, and the band covers every row that differs.
+TEST_P(FrameScalerSizes, ChangedRowsOnlyMatchAWholeScale) {
+    const int sw = 64, sh = 48;
+    const int tw = GetParam().tw, th = GetParam().th;
+    std::mt19937 random(7);
+    std::vector<uint16_t> frame(size_t(sw) * sh);
+    for (auto& p : frame)
+        p = uint16_t(random());
+    FrameScaler scaler;
+    scaler.resize(sw, sh, tw, th);
+    std::vector<uint32_t> target(size_t(tw) * th, 0);
+    FrameScaler::Band first = scaler.scale(frame.data(), sw, target.data(), tw * 4);
+    EXPECT_EQ(first.top, 0);
+    EXPECT_EQ(first.bottom, th);
+
+    // The same frame again writes nothing.
+    EXPECT_TRUE(scaler.scale(frame.data(), sw, target.data(), tw * 4).empty());
+
+    for (int change : {0, 17, sh - 1}) {
+        std::vector<uint32_t> before = target;
+        for (int x = 5; x < 20; ++x)
+            frame[size_t(change) * sw + x] ^= 0xFFFF;
+        FrameScaler::Band band = scaler.scale(frame.data(), sw, target.data(), tw * 4);
+        ASSERT_EQ(target, ScaleWhole(frame, sw, sh, tw, th)) << "after a change in row " << change;
+        ASSERT_FALSE(band.empty());
+        EXPECT_LT(band.bottom - band.top, th / 4) << "only the rows near row " << change;
+        for (int y = 0; y < th; ++y) {
+            if (y >= band.top && y < band.bottom)
+                continue;
+            for (int x = 0; x < tw; ++x)
+                ASSERT_EQ(target[size_t(y) * tw + x], before[size_t(y) * tw + x]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FrameScalerSizes,
+                         ::testing::Values(SizeCase{64, 48},   // 1:1
+                                           SizeCase{90, 67},   // as 1024 x 768 to 1440 x 1080
+                                           SizeCase{128, 96},  // twice
+                                           SizeCase{50, 37})); // smaller
+
+TEST(FrameScalerTest, OneToOneIsTheFrameWidened) {
+    const int sw = 33, sh = 5;
+    std::vector<uint16_t> frame(size_t(sw) * sh);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = uint16_t(i * 2654435761u);
+    std::vector<uint32_t> expected(frame.size());
+    standin::ExpandToXrgb8888(frame.data(), expected.data(), int(frame.size()));
+    EXPECT_EQ(ScaleWhole(frame, sw, sh, sw, sh), expected);
+}
+
+// A ramp of red stretched by a non-integer factor rises evenly: no column is
+// repeated as nearest-neighbour scaling repeats every second or third one,
+// and each step stays close to the mean step.
+TEST(FrameScalerTest, ANonIntegerStretchIsEven) {
+    const int sw = 32, sh = 2, tw = 45, th = 3;
+    std::vector<uint16_t> frame(size_t(sw) * sh);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            frame[size_t(y) * sw + x] = Pixel(x, 0);
+    std::vector<uint32_t> out = ScaleWhole(frame, sw, sh, tw, th);
+    for (int y = 0; y < th; ++y) {
+        const uint32_t* row = &out[size_t(y) * tw];
+        EXPECT_EQ(Red(row[0]), 0);
+        EXPECT_EQ(Red(row[tw - 1]), 255);
+        double mean = 255.0 / (tw - 1);
+        for (int x = 2; x < tw - 2; ++x) {
+            int step = Red(row[x]) - Red(row[x - 1]);
+            EXPECT_GT(step, 0) << "column " << x;
+            EXPECT_LE(std::abs(step - mean), mean * 0.6) << "column " << x;
+        }
+    }
+}
+
+TEST(FrameScalerTest, ASingleColourStaysThatColour) {
+    std::vector<uint16_t> frame(64 * 48, Pixel(31, 40));
+    std::vector<uint32_t> expected(1);
+    standin::ExpandToXrgb8888(frame.data(), expected.data(), 1);
+    for (uint32_t pixel : ScaleWhole(frame, 64, 48, 90, 67))
+        ASSERT_EQ(pixel, expected[0]);
+}
+
+// A target that lost its picture takes the whole frame again after
+// invalidate(), although the frame did not change.
+TEST(FrameScalerTest, InvalidateRedrawsTheWholeTarget) {
+    std::vector<uint16_t> frame(16 * 12, Pixel(10, 10));
+    FrameScaler scaler;
+    scaler.resize(16, 12, 24, 18);
+    std::vector<uint32_t> target(24 * 18, 0);
+    scaler.scale(frame.data(), 16, target.data(), 24 * 4);
+    std::fill(target.begin(), target.end(), 0);
+    scaler.invalidate();
+    FrameScaler::Band band = scaler.scale(frame.data(), 16, target.data(), 24 * 4);
+    EXPECT_EQ(band.top, 0);
+    EXPECT_EQ(band.bottom, 18);
+    EXPECT_EQ(target, ScaleWhole(frame, 16, 12, 24, 18));
+}
+
+} // namespace
