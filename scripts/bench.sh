@@ -9,18 +9,21 @@
 # - start-up to the first title frame, headless and with the real
 #   executable in Xvfb;
 # - the real executable in Xvfb, driven by xdotool: CPU time over wall time
-#   for 10 s in the title menu and 10 s of play (panning and shooting), and
-#   its peak resident memory; once with the renderer the game chooses (SDL's
-#   software renderer where OpenGL would draw on the processor, as in Xvfb)
-#   and once with SDL's OpenGL renderer forced, for comparison.
+#   for 10 s in the title menu and 10 s of play (panning and shooting), of
+#   the game and of the X server beside it, and the game's peak resident
+#   memory; in a 1024 x 768 screen once with the way of drawing the game
+#   chooses (its own scaling into the window's pixels where OpenGL would draw
+#   on the processor, as in Xvfb) and once with SDL's OpenGL renderer forced,
+#   for comparison; and in a 1920 x 1080 screen, scaled, the game's choice.
 # Every figure is the median of N runs. Run it on a quiet machine.
 #
 # Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
-#                         [--markdown FILE]
+#                         [--markdown FILE] [--sessions-only]
 #   --build DIR        the CMake build directory (default: build)
 #   --repetitions N    benchmark repetitions and start-up runs (default 5)
 #   --sessions N       runs of each 10 s session (default 3)
 #   --markdown FILE    also write the table as Markdown to FILE
+#   --sessions-only    only the sessions of the real executable (a minute or two)
 # Needs: a build of all targets, Xvfb, xdotool, python3.
 set -e
 cd "$(dirname "$0")/.."
@@ -29,21 +32,26 @@ BUILD=build
 REPETITIONS=5
 SESSIONS=3
 MARKDOWN=
+SESSIONS_ONLY=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) BUILD=$2; shift 2 ;;
     --repetitions) REPETITIONS=$2; shift 2 ;;
     --sessions) SESSIONS=$2; shift 2 ;;
     --markdown) MARKDOWN=$2; shift 2 ;;
-    *) echo "usage: $0 [--build DIR] [--repetitions N] [--sessions N] [--markdown FILE]" >&2
+    --sessions-only) SESSIONS_ONLY=1; shift ;;
+    *) echo "usage: $0 [--build DIR] [--repetitions N] [--sessions N] [--markdown FILE]" \
+            "[--sessions-only]" >&2
        exit 2 ;;
     esac
 done
 BUILD=$(cd "$BUILD" && pwd)
 RUN=$BUILD/run
 PROBE=$BUILD/libkastellon-present-probe.so
-for needed in "$BUILD/kastellon_bench" "$BUILD/kastellon-startup" \
-    "$BUILD/kastellon-headless-title" "$PROBE" "$RUN/Kastellon" "$RUN/Bilder"; do
+NEEDED="$PROBE $RUN/Kastellon $RUN/Bilder"
+[ -n "$SESSIONS_ONLY" ] ||
+    NEEDED="$NEEDED $BUILD/kastellon_bench $BUILD/kastellon-startup $BUILD/kastellon-headless-title"
+for needed in $NEEDED; do
     [ -e "$needed" ] || { echo "missing $needed: build all targets first" >&2; exit 1; }
 done
 for tool in Xvfb xdotool python3; do
@@ -112,12 +120,13 @@ stop_game() {
     GAME_PID=
 }
 
-# CPU ticks (user + system) of the game, the wall clock in nanoseconds, and
-# frames presented so far.
+# CPU ticks (user + system) of the game, the wall clock in nanoseconds,
+# frames presented so far, and the X server's CPU ticks.
 sample() {
     awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"
     date +%s%N
     tr -d ' ' <"$OUT/frames"
+    awk '{ print $14 + $15 }' "/proc/$XVFB_PID/stat"
 }
 
 # Runs "$@" between two samples of the game; appends the state, the
@@ -126,11 +135,11 @@ measure() {
     state=$1 config=$2
     shift 2
     set -- $(sample) "$@"
-    cpu0=$1 wall0=$2 frames0=$3
-    shift 3
+    cpu0=$1 wall0=$2 frames0=$3 x0=$4
+    shift 4
     "$@"
     set -- $(sample)
-    echo "$state $config $cpu0 $wall0 $frames0 $1 $2 $3 $(getconf CLK_TCK)" >>"$OUT/sessions"
+    echo "$state $config $cpu0 $wall0 $frames0 $1 $2 $3 $(getconf CLK_TCK) $x0 $4" >>"$OUT/sessions"
 }
 
 idle_menu() { sleep 10; }
@@ -188,6 +197,7 @@ bench() {
 }
 
 cut -d' ' -f1-3 /proc/loadavg >"$OUT/load-before"
+if [ -z "$SESSIONS_ONLY" ]; then
 echo "Benchmarks ($REPETITIONS repetitions) ..." >&2
 start_x 1024x768
 bench bench "$BUILD/kastellon_bench" --benchmark_min_time=0.2
@@ -207,13 +217,20 @@ for _ in $(seq 1 "$REPETITIONS"); do
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ./Kastellon 2>/dev/null) \
         >>"$OUT/startup-opengl"
 done
+fi
 
 echo "Sessions in Xvfb 1024x768 ($SESSIONS of each, 20 s each) ..." >&2
+[ -n "$SESSIONS_ONLY" ] && start_x 1024x768
 : >"$OUT/sessions"
 : >"$OUT/memory"
 for _ in $(seq 1 "$SESSIONS"); do
     session game
     session opengl $OPENGL
+done
+echo "Sessions in Xvfb 1920x1080 ($SESSIONS, 20 s each) ..." >&2
+start_x 1920x1080
+for _ in $(seq 1 "$SESSIONS"); do
+    session game-1080
 done
 stop_x
 
@@ -352,10 +369,12 @@ tables.append(("Start-up: process start to the first title frame shown (ms, medi
 sessions = {}
 for line in open(os.path.join(out, "sessions")).read().splitlines() if os.path.exists(
         os.path.join(out, "sessions")) else []:
-    state, config, c0, w0, f0, c1, w1, f1, tck = line.split()
+    state, config, c0, w0, f0, c1, w1, f1, tck, x0, x1 = line.split()
     wall = (int(w1) - int(w0)) / 1e9
     cpu = (int(c1) - int(c0)) / int(tck)
-    sessions.setdefault((state, config), []).append((100 * cpu / wall, (int(f1) - int(f0)) / wall))
+    xcpu = (int(x1) - int(x0)) / int(tck)
+    sessions.setdefault((state, config), []).append(
+        (100 * cpu / wall, (int(f1) - int(f0)) / wall, 100 * xcpu / wall))
 memory = {}
 for line in open(os.path.join(out, "memory")).read().splitlines() if os.path.exists(
         os.path.join(out, "memory")) else []:
@@ -363,14 +382,17 @@ for line in open(os.path.join(out, "memory")).read().splitlines() if os.path.exi
     memory.setdefault(config, []).append(int(kb) / 1024)
 rows = []
 cpu = {}
-for config in ["game", "opengl"]:
+for config in ["game", "opengl", "game-1080"]:
     for state in ["menu", "play"]:
         runs = sessions.get((state, config), [])
         cpu[(state, config)] = median([r[0] for r in runs])
         rows.append([config, state, fmt(cpu[(state, config)], 1, " %"),
+                     fmt(median([r[2] for r in runs]), 1, " %"),
                      fmt(median([r[1] for r in runs]), 1), str(len(runs))])
-tables.append(("The real executable in Xvfb 1024x768, 10 s each (medians)",
-               ["SDL renderer", "state", "CPU of one core", "frames/s", "runs"], rows))
+tables.append(("The real executable in Xvfb, 10 s each (medians); game-1080 is the game's "
+               "choice in a 1920x1080 screen, the others are in 1024x768",
+               ["drawing", "state", "CPU of one core", "X server CPU", "frames shown/s", "runs"],
+               rows))
 peak = {c: median(v) for c, v in memory.items()}
 tables.append(("Peak resident memory (VmHWM) of the real executable after menu and play (MB, median)",
                ["SDL renderer", "MB"],
@@ -395,6 +417,10 @@ for key, label in [("headless", "start-up to title frame, headless"),
 for state, label in [("play", "CPU while playing"), ("menu", "CPU in the title menu")]:
     v = cpu[(state, "game")]
     summary.append([label, fmt(v, 1, " %"), "<= 10 %", verdict(None if v is None else v <= 10)])
+for state, label in [("play", "CPU while playing, 1920x1080 scaled"),
+                     ("menu", "CPU in the title menu, 1920x1080 scaled")]:
+    v = cpu[(state, "game-1080")]
+    summary.append([label, fmt(v, 1, " %"), "<= 6 %", verdict(None if v is None else v <= 6)])
 v = peak.get("game")
 summary.append(["peak resident memory", fmt(v, 1, " MB"), "< 64 MB",
                 verdict(None if v is None else v < 64)])

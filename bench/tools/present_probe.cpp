@@ -4,6 +4,7 @@
 //                             presented frame is written there once
 //   KASTELLON_PRESENT_COUNT   a file that holds the number of frames
 //                             presented so far, rewritten after every frame
+//                             (a frame equal to the last one is not presented)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
@@ -46,13 +47,36 @@ void NoteCount() {
         std::perror("present probe");
 }
 
+void NotePresent() {
+    if (++presented == 1)
+        NoteFirstFrame();
+    NoteCount();
+}
+
 } // namespace
 
+// The game shows its frames through a renderer (OpenGL) or straight on the
+// window's own pixels (its own scaling); every way is counted.
 extern "C" void SDL_RenderPresent(void* renderer) {
     static PresentFunction next =
         reinterpret_cast<PresentFunction>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     next(renderer);
-    if (++presented == 1)
-        NoteFirstFrame();
-    NoteCount();
+    NotePresent();
+}
+
+extern "C" int SDL_UpdateWindowSurface(void* window) {
+    using Function = int (*)(void*);
+    static Function next = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
+    int result = next(window);
+    NotePresent();
+    return result;
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
+    using Function = int (*)(void*, const void*, int);
+    static Function next =
+        reinterpret_cast<Function>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    int result = next(window, rects, count);
+    NotePresent();
+    return result;
 }
