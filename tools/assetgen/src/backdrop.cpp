@@ -356,10 +356,38 @@ Image paintMainWall() {
     return c.toOpaque();
 }
 
+// The distant wall seen from the ground in front: its wall walk runs along
+// the top behind the merlons, whose feet the tile's first rows cover. The
+// back row's soldiers are placed with their soles on tile row 21 (screen y
+// 221), so the walk's floor reaches to row 24, where its front edge (the
+// face's ledge) begins.
+constexpr double kWalkTop = 4;    // first row of the walk's floor below the merlons
+constexpr double kWalkFront = 24; // the front edge: the face starts here
+
+Rgb distantWalkAt(const Masonry& m, double x, double y) {
+    // Flagstones seen at a low angle: long slabs, lit from above, darker
+    // towards the back where the parapet shades them, a joint every 16 pixels.
+    const double depth = (y - kWalkTop) / (kWalkFront - kWalkTop); // 0 back, 1 front
+    double light = 0.78 + 0.36 * smoothstep(0.0, 0.7, depth);
+    if (wrapCoord(x - 5, 16) < m.mortarWidth || std::fabs(y - 14) < 0.6) {
+        light *= 0.72;
+    }
+    const double grain = fractalNoise(x, y, 4, 3, 2, m.seed + 57, 8);
+    return haze(scale(m.stone, light * (0.92 + 0.16 * grain)), m.hazeAmount);
+}
+
 Image paintDistantWall() {
     Canvas c(32, 160);
     const WallFace face = distantWallFace(1);
-    c.paintShaded([&](double x, double y) { return wallFaceAt(face, x, y); });
+    c.paintShaded([&](double x, double y) {
+        if (y < kWalkTop) {
+            return scale(distantWalkAt(face.masonry, x, kWalkTop), 0.7);
+        }
+        if (y < kWalkFront) {
+            return distantWalkAt(face.masonry, x, y);
+        }
+        return wallFaceAt(face, x, y - kWalkFront);
+    });
     return c.toOpaque();
 }
 
