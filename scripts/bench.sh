@@ -14,7 +14,8 @@
 #   memory; in a 1024 x 768 screen once with the way of drawing the game
 #   chooses (its own scaling into the window's pixels where OpenGL would draw
 #   on the processor, as in Xvfb) and once with SDL's OpenGL renderer forced,
-#   for comparison; and in a 1920 x 1080 screen, scaled, the game's choice.
+#   for comparison; and in a 1920 x 1080 screen, scaled, the game's choice
+#   beside SDL's software renderer (SDL_RENDER_DRIVER=software).
 # Every figure is the median of N runs. Run it on a quiet machine.
 #
 # Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
@@ -231,6 +232,7 @@ echo "Sessions in Xvfb 1920x1080 ($SESSIONS, 20 s each) ..." >&2
 start_x 1920x1080
 for _ in $(seq 1 "$SESSIONS"); do
     session game-1080
+    session sdl-software-1080 SDL_RENDER_DRIVER=software
 done
 stop_x
 
@@ -382,7 +384,7 @@ for line in open(os.path.join(out, "memory")).read().splitlines() if os.path.exi
     memory.setdefault(config, []).append(int(kb) / 1024)
 rows = []
 cpu = {}
-for config in ["game", "opengl", "game-1080"]:
+for config in ["game", "opengl", "game-1080", "sdl-software-1080"]:
     for state in ["menu", "play"]:
         runs = sessions.get((state, config), [])
         cpu[(state, config)] = median([r[0] for r in runs])
@@ -390,7 +392,9 @@ for config in ["game", "opengl", "game-1080"]:
                      fmt(median([r[2] for r in runs]), 1, " %"),
                      fmt(median([r[1] for r in runs]), 1), str(len(runs))])
 tables.append(("The real executable in Xvfb, 10 s each (medians); game-1080 is the game's "
-               "choice in a 1920x1080 screen, the others are in 1024x768",
+               "choice in a 1920x1080 screen, sdl-software-1080 SDL's software renderer there "
+               "(SDL_RENDER_DRIVER=software, as the game drew before its own scaling); the "
+               "others are in 1024x768",
                ["drawing", "state", "CPU of one core", "X server CPU", "frames shown/s", "runs"],
                rows))
 peak = {c: median(v) for c, v in memory.items()}

@@ -426,11 +426,11 @@ bool SdlDevice::openDisplay(int width, int height) {
     // where OpenGL would only run on the processor, which takes several
     // times the processor time for the same picture.
     // Where SDL would draw in software, the window's own pixels and our
-    // scaler take its place: the same picture for a fraction of the work.
-    const char* rendererAsked = SDL_getenv("SDL_RENDER_DRIVER");
-    const bool rendererChosen = rendererAsked != nullptr;
-    bool software =
-        rendererChosen ? !std::strcmp(rendererAsked, "software") : !GraphicsDeviceFound();
+    // scaler take its place: the same picture for a fraction of the work. A
+    // renderer named in the environment (SDL's software renderer too) is
+    // used as asked.
+    const bool rendererChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    bool software = !rendererChosen && !GraphicsDeviceFound();
     if (!software) {
         d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!d.renderer)
