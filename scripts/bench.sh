@@ -75,33 +75,13 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 # A private X server of the given size (WIDTHxHEIGHT); sets DISPLAY.
+. "$ROOT/scripts/xserver.sh"
 start_x() {
-    stop_x
-    rm -f "$OUT/display"
-    exec 3>"$OUT/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 100); do
-        [ -s "$OUT/display" ] && break
-        sleep 0.1
-    done
-    exec 3>&-
-    DISPLAY=":$(cat "$OUT/display")"
-    export DISPLAY
-    unset WAYLAND_DISPLAY
-    for _ in $(seq 1 50); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return
-        sleep 0.1
-    done
-    echo "Xvfb did not start:" >&2
-    cat "$OUT/xvfb.log" >&2
-    exit 1
+    xserver_start "$1" || exit 1
+    XVFB_PID=$XSERVER_PID
 }
 stop_x() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    xserver_stop
     XVFB_PID=
 }
 

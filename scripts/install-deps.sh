@@ -1,18 +1,48 @@
 #!/bin/sh
-# Installs what building, playing and testing Kastellon needs on Debian 12.
-# Run as root (or through sudo). Installs only what is missing.
+# Installs what Kastellon needs on Debian 12, and only what is missing.
+#   sh scripts/install-deps.sh         what building and playing the game needs
+#   sh scripts/install-deps.sh --dev   that and what the tests, the benchmarks,
+#                                      the fuzzers, the package and the Windows
+#                                      build need
+# Run as root (or through sudo). When another program holds apt's lock, it
+# waits for it (up to 10 minutes) instead of failing.
 set -e
-# xfonts-base: SDL draws its message boxes with the X server's core fonts;
-# a server with only its built-in font cannot show them.
-packages="build-essential cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core xfonts-base
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3
-  clang libclang-rt-14-dev valgrind"
-# ---- The Windows build and its test under Wine ----
-# MinGW-w64 (64-bit, win32 threads) cross-builds Kastellon.exe against the real
-# DirectX libraries; wine64 runs it in the tests, drawing through OpenGL on
-# Mesa's software renderer. 64-bit because a 32-bit Wine needs i386 packages
-# and a kernel that runs 32-bit programs, which this machine's kernel does not.
-packages="$packages g++-mingw-w64-x86-64-win32 wine wine64 libgl1-mesa-dri"
+dev=
+case "$1" in
+"") ;;
+--dev) dev=1 ;;
+-h | --help)
+    sed -n '2,8s/^# \{0,1\}//p' "$0"
+    exit 0
+    ;;
+*)
+    echo "usage: sh scripts/install-deps.sh [--dev]" >&2
+    exit 2
+    ;;
+esac
+
+# ---- Building and playing: a C++ compiler, CMake, SDL2, Cairo and the fonts
+# the picture generator letters with; xfonts-base because SDL draws its
+# message boxes with the X server's core fonts, and a server with only its
+# built-in font cannot show them ----
+packages="g++ make cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core xfonts-base"
+
+if [ -n "$dev" ]; then
+    # ---- Tests and benchmarks ----
+    packages="$packages googletest libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth xdotool python3 libx11-dev"
+    # ---- Sanitizers, fuzzing (clang's libFuzzer) and the soak under Valgrind ----
+    packages="$packages clang libclang-rt-14-dev valgrind"
+    # ---- The Debian package and its checks ----
+    packages="$packages dpkg-dev appstream desktop-file-utils"
+    # ---- The Windows build and its test under Wine ----
+    # MinGW-w64 (64-bit, win32 threads) cross-builds Kastellon.exe against the
+    # real DirectX libraries; wine64 runs it in the tests, drawing through
+    # OpenGL on Mesa's software renderer. 64-bit because a 32-bit Wine needs
+    # i386 packages and a kernel that runs 32-bit programs.
+    packages="$packages g++-mingw-w64-x86-64-win32 wine wine64 libgl1-mesa-dri"
+fi
+
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -21,6 +51,9 @@ done
 if [ -n "$missing" ]; then
     echo "Installing:$missing"
     if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+    lock="-o DPkg::Lock::Timeout=600"
+    # shellcheck disable=SC2086 # the options and the package list are words on purpose
+    $SUDO apt-get $lock update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get $lock install -y -qq --no-install-recommends $missing
 fi

@@ -1,18 +1,20 @@
 #!/bin/sh
-# Installs what is missing, builds Kastellon with its tests and runs them all.
+# Installs what is missing (the developer's set), builds Kastellon with its
+# tests, benchmarks, Windows build and Debian package and runs every test.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh --dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # ---- The headless tests again with AddressSanitizer and UndefinedBehaviorSanitizer ----
 # Every memory error, undefined behaviour or leak fails; a few minutes on two
-# cores. The tests of the real executable in an X server, the Windows build and
-# the tools are left to the regular build above. scripts/soak.sh and
-# scripts/fuzz.sh run the long versions of the soak and the fuzzers.
+# cores. The tests of the real executable (in an X server or not), the Windows
+# build, the package and the tools are left to the regular build above.
+# scripts/soak.sh and scripts/fuzz.sh run the long versions of the soak and
+# the fuzzers.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTELLON_SANITIZE=ON
 cmake --build build-sanitize -j"$(nproc)" --target kastellon_tests assets
 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" \
-    -E '^(screenshot_tool|assets_test.*|layering_check|e2e_.*|wine_.*)$'
+    -E '^(screenshot_tool|assets_test.*|layering_check|e2e_.*|wine_.*|package_.*|command_line)$'

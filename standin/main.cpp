@@ -1,5 +1,6 @@
-// The executable's entry point on systems without Windows: opens the SDL
-// device, finds the data directory and runs the game's WinMain.
+// The executable's entry point on systems without Windows: reads the command
+// line, opens the SDL device, finds the data directory and runs the game's
+// WinMain.
 #include <windows.h>
 
 #include <standin/sdl_device.h>
@@ -7,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,13 +47,49 @@ std::string ProgramName(const char* path) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+void PrintUsage(std::FILE* out, const std::string& program) {
+    std::fprintf(out,
+                 "Usage: %s [--fullscreen | --window]\n"
+                 "       %s --help | --version\n"
+                 "Kastellon, a shooting gallery: pan with the arrow keys, aim with the mouse,\n"
+                 "fire with the left button.\n"
+                 "\n"
+                 "  --fullscreen  cover the whole screen (the default)\n"
+                 "  --window      start in a 1024 x 768 window\n"
+                 "  --help        show this help and exit\n"
+                 "  --version     show the name and version and exit\n"
+                 "\n"
+                 "Alt+Enter switches between full screen and the window while the game runs.\n",
+                 program.c_str(), program.c_str());
+}
+
 } // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+    bool windowed = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help")) {
+            PrintUsage(stdout, program);
+            return 0;
+        } else if (!std::strcmp(argv[i], "--version")) {
+            std::printf("Kastellon %s\n", KASTELLON_VERSION);
+            return 0;
+        } else if (!std::strcmp(argv[i], "--window")) {
+            windowed = true;
+        } else if (!std::strcmp(argv[i], "--fullscreen")) {
+            windowed = false;
+        } else {
+            std::fprintf(stderr, "%s: unknown option '%s'\n", program.c_str(), argv[i]);
+            PrintUsage(stderr, program);
+            return 2;
+        }
+    }
+
     ChangeToDataDirectory();
     int result;
     {
-        standin::SdlDevice device(ProgramName(argv[0]));
+        standin::SdlDevice device(program, windowed);
         standin::SetCurrentDevice(&device);
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);

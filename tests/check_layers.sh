@@ -1,11 +1,34 @@
 #!/bin/sh
-# Fails when a game folder includes an SDL header or tests for the platform.
+# Fails when a game folder reaches below the Windows interfaces: an SDL
+# header, a test for the platform, or a header of the stand-in layer other
+# than the Windows-named ones (standin/include/*.h), such as a device's
+# (standin/headless_device.h, standin/sdl_device.h) or a private one from
+# standin/src or standin/devices.
 cd "$1" || exit 2
+game="shell platform game render sound"
+status=0
+
+# shellcheck disable=SC2086 # the folder list is words on purpose
 found=$(grep -rnE '#\s*include\s*[<"]SDL|#\s*if(def|ndef)?\s.*(_WIN32|__linux__|__unix__|WIN32|__APPLE__)' \
-    shell platform game render sound)
+    $game)
 if [ -n "$found" ]; then
     echo "platform-specific code in the game's folders:"
     echo "$found"
-    exit 1
+    status=1
 fi
-echo "game folders are platform-free"
+
+# Every header of the stand-in's own: its subfolder's public ones and the
+# private ones, by name, however the include spells the path.
+private=$(cd standin && find include/standin src devices -name '*.h' -exec basename {} \; | sort -u |
+    sed 's/\./\\./g' | paste -sd'|' -)
+pattern="#\s*include\s*[<\"]([^>\"]*/)?(standin|devices|src)/|#\s*include\s*[<\"]([^>\"]*/)?($private)[>\"]"
+# shellcheck disable=SC2086
+found=$(grep -rnE "$pattern" $game)
+if [ -n "$found" ]; then
+    echo "the game's folders include stand-in or device headers:"
+    echo "$found"
+    status=1
+fi
+
+[ "$status" -eq 0 ] && echo "game folders are platform-free and use only the Windows interfaces"
+exit $status

@@ -4,7 +4,7 @@
 // frame equal to the last one costs a comparison and writes nothing.
 #pragma once
 
-#include "standin/src/pixels.h"
+#include <standin/pixel_convert.h>
 
 #include <algorithm>
 #include <cstdint>

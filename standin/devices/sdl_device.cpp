@@ -1,7 +1,7 @@
 #include <standin/sdl_device.h>
 
-#include "standin/devices/frame_scaler.h"
-#include "standin/src/pixels.h"
+#include "frame_scaler.h"
+#include <standin/pixel_convert.h>
 
 #include <SDL.h>
 
@@ -215,6 +215,7 @@ struct SdlDevice::Impl {
     int shownWidth = 0, shownHeight = 0;
     bool repaint = true;            // the window lost its picture (shown, exposed, resized)
     bool fullscreenPending = false; // full screen is asked for after the first frame
+    bool startWindowed = false;     // the display opens as a window, not full screen
     bool vsync = false;
     int width = 0, height = 0;
 
@@ -344,8 +345,10 @@ struct SdlDevice::Impl {
     }
 };
 
-SdlDevice::SdlDevice(const std::string& programName) : impl_(std::make_unique<Impl>()) {
+SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
+    : impl_(std::make_unique<Impl>()) {
     impl_->programName = programName;
+    impl_->startWindowed = startWindowed;
 }
 
 SdlDevice::~SdlDevice() {
@@ -413,14 +416,18 @@ bool SdlDevice::openDisplay(int width, int height) {
     // still covers the screen.
     int desktopWidth, desktopHeight;
     desktopSize(&desktopWidth, &desktopHeight);
-    d.window = SDL_CreateWindow("Kastellon", 0, 0, desktopWidth, desktopHeight,
-                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (d.startWindowed)
+        d.window = SDL_CreateWindow("Kastellon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+    else
+        d.window = SDL_CreateWindow("Kastellon", 0, 0, desktopWidth, desktopHeight,
+                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window)
         return false;
     // Full screen is asked for once the first frame is shown: SDL then waits
     // up to 100 ms to see whether a window manager obliges, and the title
     // need not wait for that.
-    d.fullscreenPending = true;
+    d.fullscreenPending = !d.startWindowed;
 
     // OpenGL where a graphics processor draws it; SDL's software renderer
     // where OpenGL would only run on the processor, which takes several

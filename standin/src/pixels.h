@@ -2,6 +2,8 @@
 // They know nothing of DirectDraw; the surface logic clips and calls them.
 #pragma once
 
+#include <standin/pixel_convert.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -51,10 +53,5 @@ const char* PixelPathName(PixelPath path);
 void FillPixelsWith(PixelPath path, uint16_t* target, int targetPitch, const PixelRect& area,
                     uint16_t colour);
 void DrawPixelsWith(PixelPath path, const StretchJob& job);
-
-// Widens `count` RGB565 pixels to 32-bit 0xFFRRGGBB for a display of that
-// format. Each channel's top bits are repeated in its new low bits, so black
-// stays black and full intensity becomes 255.
-void ExpandToXrgb8888(const uint16_t* source, uint32_t* target, int count);
 
 } // namespace standin

@@ -1,20 +1,13 @@
 # Shared helpers for the end-to-end tests: a private X server and the game.
 # Usage: . lib.sh; start_x [WIDTHxHEIGHT]; start_game RUN_DIR; ...; stop_x
+. "$(dirname "$0")/../../scripts/xserver.sh"
 
 start_x() {
     command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
     command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
     E2E_TMP=$(mktemp -d)
-    exec 3>"$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 100); do
-        [ -s "$E2E_TMP/display" ] && break
-        sleep 0.1
-    done
-    DISPLAY=":$(cat "$E2E_TMP/display")"
-    export DISPLAY
-    unset WAYLAND_DISPLAY
+    xserver_start "${1:-1024x768}" || { echo "FAIL: no X server"; exit 1; }
+    XVFB_PID=$XSERVER_PID
 }
 
 stop_x() {

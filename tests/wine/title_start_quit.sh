@@ -76,15 +76,9 @@ fail() {
     "$WORK/headless-credits.ppm") >"$WORK/headless.log" 2>&1 ||
     fail "the headless run did not give its frames: $(cat "$WORK/headless.log")"
 
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -r -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(cat "$WORK/display")"
+. "$(dirname "$0")/../../scripts/xserver.sh"
+xserver_start 1024x768 -r 2>"$WORK/xvfb.log" || fail "Xvfb did not start"
+XVFB_PID=$XSERVER_PID
 HOME="$WORK/home"
 WINEPREFIX="$WORK/prefix"
 WINEDEBUG=${KASTELLON_WINEDEBUG:--all} # e.g. err+all,+ddraw to see what Wine does

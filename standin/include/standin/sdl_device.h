@@ -12,7 +12,9 @@ namespace standin {
 class SdlDevice : public Device {
   public:
     // programName prefixes the one line printed when no display can be opened.
-    explicit SdlDevice(const std::string& programName);
+    // With startWindowed the display opens as a window of the game's size
+    // instead of covering the desktop (Alt+Enter still switches).
+    explicit SdlDevice(const std::string& programName, bool startWindowed = false);
     ~SdlDevice() override;
 
     bool openVideo(std::string* error) override;

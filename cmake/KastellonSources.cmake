@@ -1,0 +1,45 @@
+# The source lists of the stand-in layer, its devices and the game, as
+# absolute paths, for every CMake project that compiles them (this one, the
+# Windows build in windows/ and the browser build). Include it, then use:
+#   KASTELLON_GAME_SOURCES      the game: shell/, platform/, game/, render/, sound/
+#   KASTELLON_STANDIN_SOURCES   the stand-in for the Windows interfaces (needs SDL2)
+#   KASTELLON_HEADLESS_SOURCES  the headless device (tests, benchmarks, tools)
+#   KASTELLON_SDL_SOURCES       the SDL2 device (the real window, input and sound)
+#   KASTELLON_MAIN_SOURCES      main() for systems without Windows
+# and KASTELLON_ROOT, the folder that holds them (also the game's include root;
+# the stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
+# A new source file is added here by hand.
+get_filename_component(KASTELLON_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+set(KASTELLON_GAME_SOURCES
+    shell/game_state.cpp
+    shell/screens.cpp
+    shell/winmain.cpp
+    platform/display.cpp
+    platform/images.cpp
+    game/aiming.cpp
+    game/crate.cpp
+    game/layout.cpp
+    game/meerkats.cpp
+    game/shots.cpp
+    render/backdrop.cpp
+    render/foreground.cpp
+    sound/playback.cpp
+    sound/sound_bank.cpp)
+list(TRANSFORM KASTELLON_GAME_SOURCES PREPEND ${KASTELLON_ROOT}/)
+
+set(KASTELLON_STANDIN_SOURCES
+    standin/src/bitmap_util.cpp
+    standin/src/ddraw.cpp
+    standin/src/device.cpp
+    standin/src/dinput.cpp
+    standin/src/dsound.cpp
+    standin/src/mixer.cpp
+    standin/src/mmio.cpp
+    standin/src/pixels.cpp
+    standin/src/win32.cpp)
+list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
+
+set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless_device.cpp)
+set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp)
+set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)

@@ -1,0 +1,49 @@
+#!/bin/sh
+# The executable's command line without a display: --help and --version
+# answer on standard output with 0; anything else is refused with the usage
+# on standard error and 2, before any window could open.
+# Usage: command_line.sh EXECUTABLE VERSION
+GAME=$1
+VERSION=$2
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" "$@" >"$OUT/stdout" 2>"$OUT/stderr"
+    code=$?
+}
+
+run --help
+[ "$code" = 0 ] || fail "--help exits $code"
+grep -q '^Usage: .*--window' "$OUT/stdout" || fail "--help prints no usage: $(cat "$OUT/stdout")"
+[ -s "$OUT/stderr" ] && fail "--help writes to standard error: $(cat "$OUT/stderr")"
+
+run --version
+[ "$code" = 0 ] || fail "--version exits $code"
+[ "$(cat "$OUT/stdout")" = "Kastellon $VERSION" ] || fail "--version prints: $(cat "$OUT/stdout")"
+[ -s "$OUT/stderr" ] && fail "--version writes to standard error: $(cat "$OUT/stderr")"
+
+# Refused: unknown options, near misses of known ones, a plain word, an empty
+# argument, and a good option followed by a bad one.
+for args in "--bogus" "-h" "--Window" "--window=1" "window" "" "--window --bogus"; do
+    # shellcheck disable=SC2086 # "" must stay one empty argument; the rest split
+    if [ -z "$args" ]; then run ""; else run $args; fi
+    [ "$code" = 2 ] || fail "'$args' exits $code"
+    [ -s "$OUT/stdout" ] && fail "'$args' writes to standard output: $(cat "$OUT/stdout")"
+    grep -q "unknown option" "$OUT/stderr" && grep -q '^Usage: ' "$OUT/stderr" ||
+        fail "'$args' gives no reason and usage on standard error: $(cat "$OUT/stderr")"
+done
+
+# The good options alone get as far as looking for a display.
+for args in "--window" "--fullscreen" "--fullscreen --window"; do
+    # shellcheck disable=SC2086
+    run $args
+    [ "$code" = 0 ] && grep -q "display" "$OUT/stderr" ||
+        fail "'$args' without a display: exit $code, $(cat "$OUT/stderr")"
+done
+[ "$failed" = 0 ] && echo "PASS: --help, --version and refused options"
+exit $failed
