@@ -19,8 +19,8 @@ fi
 
 # Every header of the stand-in's own: its subfolder's public ones and the
 # private ones, by name, however the include spells the path.
-private=$(cd standin && find include/standin src devices -name '*.h' -exec basename {} \; | sort -u |
-    sed 's/\./\\./g' | paste -sd'|' -)
+private=$(cd standin && find . -name '*.h' | grep -v '^\./include/[^/]*\.h$' |
+    sed 's|.*/||; s/\./\\./g' | sort -u | paste -sd'|' -)
 pattern="#\s*include\s*[<\"]([^>\"]*/)?(standin|devices|src)/|#\s*include\s*[<\"]([^>\"]*/)?($private)[>\"]"
 # shellcheck disable=SC2086
 found=$(grep -rnE "$pattern" $game)
