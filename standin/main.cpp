@@ -31,7 +31,7 @@ void ChangeToDataDirectory() {
     std::string candidates[3];
     if (char* base = SDL_GetBasePath()) {
         candidates[0] = base;
-        candidates[1] = std::string(base) + "../" KASTELLON_RELATIVE_DATA_DIR;
+        candidates[1] = std::string(base) + KASTELLON_RELATIVE_DATA_DIR;
         SDL_free(base);
     }
     candidates[2] = KASTELLON_DATA_DIR;
