@@ -8,7 +8,6 @@
 BUILD=$1
 VERSION=$2
 PROBE=$3
-E2E_TMP=
 . "$(dirname "$0")/../e2e/lib.sh"
 
 for tool in cpack dpkg-deb dpkg-shlibdeps Xvfb xdotool; do
