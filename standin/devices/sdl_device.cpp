@@ -413,7 +413,8 @@ bool SdlDevice::openDisplay(int width, int height) {
         return false;
     // A borderless window covering the desktop, and full screen where a window
     // manager understands that: without one (a bare X server) the window
-    // still covers the screen.
+    // still covers the screen. Started windowed, an ordinary window of the
+    // picture's size in the middle of the desktop.
     int desktopWidth, desktopHeight;
     desktopSize(&desktopWidth, &desktopHeight);
     if (d.startWindowed)
