@@ -166,15 +166,17 @@ int xxxDSound_Wave_Daten(HMMIO file, DWORD* size, BYTE** data) {
 
     // No sound buffer holds more than DSBSIZE_MAX bytes, so a larger size
     // field is refused like a failed allocation, before any memory is
-    // taken and zeroed.
+    // taken. The block comes zero-filled from calloc, which takes fresh
+    // zero pages for a large block instead of writing them: a size field
+    // that promises far more than the file holds costs no more memory than
+    // the bytes actually read, until the sound buffer is made.
     *data = NULL;
     if (*size <= DSBSIZE_MAX)
-        *data = (BYTE*)malloc(*size);
+        *data = (BYTE*)calloc(*size, 1);
     if (*data == NULL) {
         SoundError(hwnd, "DSound Fehler: malloc()");
         return 0;
     }
-    memset(*data, 0, *size);
 
     // A file that ends early leaves the rest of the block zero.
     if (mmioRead(file, (HPSTR)*data, (LONG)*size) < 0) {

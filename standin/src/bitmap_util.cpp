@@ -9,13 +9,16 @@
 //
 // The file's header is checked before SDL sees it: the reader takes memory
 // for the whole picture before it reads a pixel, so a header that promises a
-// picture larger than any the game could use, or more rows than the file
-// holds, is refused before anything is taken. Only regular files are opened,
-// so a named pipe or a device in a picture's place cannot block the game.
+// picture larger than any the game could use, more rows than the file holds,
+// or a surface beyond what is left of the offscreen surfaces' memory budget,
+// is refused before anything is taken. Only regular files are opened, so a
+// named pipe or a device in a picture's place cannot block the game.
 #include <bitmap_util.h>
 
 #include <standin/fail.h>
 #include <standin/surface_access.h>
+
+#include "surface_memory.h"
 
 #include <SDL.h>
 
@@ -57,22 +60,29 @@ uint32_t Le(const uint8_t* bytes, int count) {
 
 // What the loader needs of a BMP file's headers.
 struct BmpHeader {
-    uint32_t pixelOffset = 0;
-    uint32_t infoSize = 0;
+    int64_t fileSize = 0;
+    int64_t pixelOffset = 0;
+    int64_t infoSize = 0;
     int64_t width = 0, height = 0; // height without its sign
     bool topDown = false;
     int64_t bits = 0, compression = 0;
 };
 
 // Reads the headers at the start of the file; false when they are not a
-// BMP's.
+// BMP's, or claim to be longer than the file.
 bool ReadHeader(FILE* file, BmpHeader* bmp) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0)
+        return false;
+    bmp->fileSize = info.st_size;
     uint8_t header[14 + 40] = {};
     size_t got = fread(header, 1, sizeof header, file);
     if (got < 14 + 16 || header[0] != 'B' || header[1] != 'M')
         return false;
     bmp->pixelOffset = Le(header + 10, 4);
     bmp->infoSize = Le(header + 14, 4);
+    if (14 + bmp->infoSize > bmp->fileSize)
+        return false;
     if (bmp->infoSize == 12) { // the old core header: 16-bit sizes
         bmp->width = Le(header + 18, 2);
         bmp->height = Le(header + 20, 2);
@@ -92,24 +102,26 @@ bool ReadHeader(FILE* file, BmpHeader* bmp) {
 }
 
 // Whether the header describes a picture the loader may take memory for:
-// within the size limits and, for the uncompressed layouts, with every row
-// in the file (SDL's reader fails on a missing row, but only after it has
-// taken the memory for all of them).
-bool PlausibleHeader(FILE* file, const BmpHeader& bmp) {
+// within the size limits, with room for its surface in the budget and, for
+// the uncompressed layouts, with every row in the file (SDL's reader fails
+// on a missing row, but only after it has taken the memory for all of them).
+bool PlausibleHeader(const BmpHeader& bmp) {
     if (bmp.width <= 0 || bmp.height <= 0 || bmp.width > kMaxPictureSide ||
         bmp.height > kMaxPictureSide || bmp.width * bmp.height > kMaxPicturePixels)
         return false;
+    if (!standin::OffscreenMemoryFits(static_cast<uint64_t>(bmp.width * bmp.height) *
+                                      sizeof(uint16_t)))
+        return false;
 
     const bool uncompressed = bmp.compression == 0 || bmp.compression == 3;
-    if (uncompressed && bmp.pixelOffset != 0) {
-        struct stat info;
-        if (fstat(fileno(file), &info) != 0)
-            return false;
+    if (uncompressed) {
+        // A pixel offset of 0 makes SDL read the rows right after the headers
+        // (and the palette): they begin no earlier than the end of the header.
+        const int64_t offset = bmp.pixelOffset != 0 ? bmp.pixelOffset : 14 + bmp.infoSize;
         // Rows are padded to four bytes; the last row's padding may be missing.
         const int64_t stride = (bmp.width * bmp.bits + 31) / 32 * 4;
         const int64_t lastRow = (bmp.width * bmp.bits + 7) / 8;
-        if (bmp.pixelOffset + stride * (bmp.height - 1) + lastRow >
-            static_cast<int64_t>(info.st_size))
+        if (offset + stride * (bmp.height - 1) + lastRow > bmp.fileSize)
             return false;
     }
     return true;
@@ -195,7 +207,7 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
     if (file == nullptr)
         return nullptr;
     BmpHeader bmp;
-    if (!ReadHeader(file, &bmp) || !PlausibleHeader(file, bmp)) {
+    if (!ReadHeader(file, &bmp) || !PlausibleHeader(bmp)) {
         fclose(file);
         return nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include "pixels.h"
 #include "ref_counted.h"
+#include "surface_memory.h"
 
 #include <cstring>
 #include <memory>
@@ -51,6 +52,8 @@ class Surface : public RefCounted<IDirectDrawSurface> {
 
     Surface(Kind kind, int width, int height)
         : kind_(kind), width_(width), height_(height),
+          memory_(kind == Kind::Offscreen ? static_cast<uint64_t>(width) * height * sizeof(uint16_t)
+                                          : 0),
           pixels_(static_cast<size_t>(width) * height, 0) {
         ++liveSurfaces;
     }
@@ -82,6 +85,7 @@ class Surface : public RefCounted<IDirectDrawSurface> {
     Kind kind_;
     int width_;
     int height_;
+    OffscreenMemoryShare memory_; // taken before the pixels: a surface beyond it is never made
     std::vector<uint16_t> pixels_;
     Clipper* clipper_ = nullptr;
     Surface* attached_ = nullptr;
