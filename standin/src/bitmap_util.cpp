@@ -151,8 +151,11 @@ FILE* OpenRegularFile(const char* name) {
     return file;
 }
 
-// The picture as 32-bit ARGB, decoded by SDL from the open file (which it
-// closes); null when the file cannot be decoded.
+// The picture decoded by SDL from the open file (which it closes): 8-bit
+// palette indices for the paletted layouts (SDL widens 1 and 4 bits, and
+// decodes RLE, to 8), else 32-bit ARGB; null when the file cannot be
+// decoded. Indices stay indices, so that an RLE picture takes a quarter of
+// the memory of its ARGB form while it is decoded.
 SdlSurface DecodeBmp(FILE* file) {
     if (fseek(file, 0, SEEK_SET) != 0) {
         fclose(file);
@@ -164,9 +167,41 @@ SdlSurface DecodeBmp(FILE* file) {
         return nullptr;
     }
     SdlSurface decoded(SDL_LoadBMP_RW(stream, 1));
-    if (!decoded)
-        return nullptr;
+    if (!decoded || decoded->format->format == SDL_PIXELFORMAT_INDEX8)
+        return decoded;
     return SdlSurface(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+// Copies a decoded picture into the surface's pixels as RGB565. An index
+// beyond the palette becomes black, as in SDL's own conversion.
+void CopyDecoded(SDL_Surface* picture, const standin::SurfacePixels& target) {
+    if (SDL_MUSTLOCK(picture))
+        SDL_LockSurface(picture);
+    const auto* sourceBytes = static_cast<const uint8_t*>(picture->pixels);
+    const SDL_Palette* palette = picture->format->palette;
+    if (picture->format->format == SDL_PIXELFORMAT_INDEX8 && palette != nullptr) {
+        uint16_t colours[256] = {};
+        for (int i = 0; i < std::min(palette->ncolors, 256); i++) {
+            const SDL_Color& c = palette->colors[i];
+            colours[i] = ToRgb565(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b);
+        }
+        for (int y = 0; y < picture->h; y++) {
+            const uint8_t* sourceRow = sourceBytes + static_cast<size_t>(y) * picture->pitch;
+            uint16_t* targetRow = target.pixels + static_cast<size_t>(y) * target.pitch;
+            for (int x = 0; x < picture->w; x++)
+                targetRow[x] = colours[sourceRow[x]];
+        }
+    } else {
+        for (int y = 0; y < picture->h; y++) {
+            const auto* sourceRow = reinterpret_cast<const uint32_t*>(
+                sourceBytes + static_cast<size_t>(y) * picture->pitch);
+            uint16_t* targetRow = target.pixels + static_cast<size_t>(y) * target.pitch;
+            for (int x = 0; x < picture->w; x++)
+                targetRow[x] = ToRgb565(sourceRow[x]);
+        }
+    }
+    if (SDL_MUSTLOCK(picture))
+        SDL_UnlockSurface(picture);
 }
 
 // Reads the rows of a plain 24-bit file into the surface's pixels, a block
@@ -231,19 +266,7 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
         surface = standin::CreateOffscreenSurface(directDraw, picture->w, picture->h);
         if (surface == nullptr)
             return nullptr;
-        standin::SurfacePixels target = standin::PixelsOf(surface);
-        if (SDL_MUSTLOCK(picture.get()))
-            SDL_LockSurface(picture.get());
-        const auto* sourceBytes = static_cast<const uint8_t*>(picture->pixels);
-        for (int y = 0; y < picture->h; y++) {
-            const auto* sourceRow =
-                reinterpret_cast<const uint32_t*>(sourceBytes + y * picture->pitch);
-            uint16_t* targetRow = target.pixels + static_cast<size_t>(y) * target.pitch;
-            for (int x = 0; x < picture->w; x++)
-                targetRow[x] = ToRgb565(sourceRow[x]);
-        }
-        if (SDL_MUSTLOCK(picture.get()))
-            SDL_UnlockSurface(picture.get());
+        CopyDecoded(picture.get(), standin::PixelsOf(surface));
     }
 
     standin::SetSurfaceName(surface, name);

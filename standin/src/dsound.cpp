@@ -40,6 +40,15 @@ uint64_t SoundMemoryOf(const standin::PcmFormat& format, DWORD bytes, int output
     return bytes + standin::ConvertedFrames(format, bytes, outputRate) * 2 * sizeof(int16_t);
 }
 
+// The most a buffer of `bytes` in `format` takes at any moment: while its
+// samples are converted (at Unlock), the conversion's working block, which
+// SDL fills at its widest step (32-bit floats), stands beside the bytes in
+// place of the samples it becomes.
+uint64_t SoundMemoryPeakOf(const standin::PcmFormat& format, DWORD bytes, int outputRate) {
+    return std::max(SoundMemoryOf(format, bytes, outputRate),
+                    bytes + standin::ConversionWorkingBytes(format, bytes, outputRate));
+}
+
 // The PCM formats the mixer plays; false for anything else.
 bool PlayableFormat(const WAVEFORMATEX& format, standin::PcmFormat* pcm) {
     if (format.wFormatTag != WAVE_FORMAT_PCM)
@@ -247,7 +256,9 @@ class DirectSound final : public standin::RefCounted<IDirectSound> {
             DSBSIZE_MAX)
             return DSERR_OUTOFMEMORY;
 
-        if (soundMemoryHeld + SoundMemoryOf(format, desc->dwBufferBytes, mixer_->outputRate()) >
+        // Checked before anything is taken, at the buffer's largest: a size
+        // field that claims far more than its file holds costs nothing then.
+        if (soundMemoryHeld + SoundMemoryPeakOf(format, desc->dwBufferBytes, mixer_->outputRate()) >
             kSoundMemoryLimit)
             return DSERR_OUTOFMEMORY;
 
