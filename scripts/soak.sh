@@ -2,8 +2,11 @@
 # The long runs: the whole game on the headless device with a random but
 # seeded player, first for 100,000 play frames with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any memory error, undefined behaviour or leak
-# fails), then a shorter session under Valgrind's memcheck: no error, no
-# leak, and the heap in use flat from the first checkpoint of play to the last.
+# fails), then a short session of the real executable built with the same
+# sanitizers in a private X server (exit code 0; leaks inside system
+# libraries below SDL are suppressed by scripts/lsan-suppressions.txt), then
+# a shorter session under Valgrind's memcheck: no error, no leak, and the
+# heap in use flat from the first checkpoint of play to the last.
 #
 #   scripts/soak.sh [PLAY_FRAMES] [VALGRIND_PLAY_FRAMES]   (default 100000 5000)
 #
@@ -23,10 +26,11 @@ failed=0
 
 echo "== $frames play frames with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTELLON_SANITIZE=ON >/dev/null
-cmake --build "$sanitize_build" -j"$jobs" --target kastellon_tests assets >/dev/null
+cmake --build "$sanitize_build" -j"$jobs" --target kastellon_tests Kastellon assets >/dev/null
 for data in TestPictures GeneratedPictures; do
     echo "-- $data"
     if ! KASTELLON_SOAK_PLAY_FRAMES=$frames ASAN_OPTIONS=detect_leaks=1 \
+        LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan-suppressions.txt \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$sanitize_build/tests/kastellon_tests" --gtest_filter="ReliabilitySoakTest.$data" \
         >"$sanitize_build/soak-$data.log" 2>&1; then
@@ -37,6 +41,16 @@ for data in TestPictures GeneratedPictures; do
         grep -E 'play frames in|OK|SKIPPED' "$sanitize_build/soak-$data.log"
     fi
 done
+
+echo "== the real executable with the sanitizers in an X server"
+status=0
+sh tests/e2e/sanitized_session.sh "$sanitize_build/run" || status=$?
+if [ "$status" -eq 77 ]; then
+    echo "skipped: Xvfb or xdotool is missing"
+elif [ "$status" -ne 0 ]; then
+    echo "FAILED: the sanitized real executable"
+    failed=1
+fi
 
 echo "== $valgrind_frames play frames under Valgrind"
 if ! command -v valgrind >/dev/null 2>&1; then
