@@ -151,6 +151,10 @@ FILE* OpenRegularFile(const char* name) {
     return file;
 }
 
+bool IndexedPicture(const SDL_Surface* picture) {
+    return picture->format->format == SDL_PIXELFORMAT_INDEX8 && picture->format->palette != nullptr;
+}
+
 // The picture decoded by SDL from the open file (which it closes): 8-bit
 // palette indices for the paletted layouts (SDL widens 1 and 4 bits, and
 // decodes RLE, to 8), else 32-bit ARGB; null when the file cannot be
@@ -167,7 +171,7 @@ SdlSurface DecodeBmp(FILE* file) {
         return nullptr;
     }
     SdlSurface decoded(SDL_LoadBMP_RW(stream, 1));
-    if (!decoded || decoded->format->format == SDL_PIXELFORMAT_INDEX8)
+    if (!decoded || IndexedPicture(decoded.get()))
         return decoded;
     return SdlSurface(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
@@ -178,8 +182,8 @@ void CopyDecoded(SDL_Surface* picture, const standin::SurfacePixels& target) {
     if (SDL_MUSTLOCK(picture))
         SDL_LockSurface(picture);
     const auto* sourceBytes = static_cast<const uint8_t*>(picture->pixels);
-    const SDL_Palette* palette = picture->format->palette;
-    if (picture->format->format == SDL_PIXELFORMAT_INDEX8 && palette != nullptr) {
+    if (IndexedPicture(picture)) {
+        const SDL_Palette* palette = picture->format->palette;
         uint16_t colours[256] = {};
         for (int i = 0; i < std::min(palette->ncolors, 256); i++) {
             const SDL_Color& c = palette->colors[i];
