@@ -5,6 +5,7 @@
 #include "tests/screen_support.h"
 #include "tests/wav_fixture.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,118 @@ screens::IndexedPicture Picture(int width, int height) {
     return picture;
 }
 
+// ---- Layouts the tests' writer does not make ----
+
+void Put(std::string& bytes, uint32_t value, int count) {
+    for (int i = 0; i < count; i++)
+        bytes.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// A BMP file with an info header of `infoSize` bytes (12: the old core
+// header; 40, 52, 56, 108 or 124: the Windows headers, whose colour masks
+// sit inside the header from 52 on and after it with 40 and compression 3),
+// then the palette (3 bytes an entry with the core header, else 4) and the
+// pixel data as given.
+std::string Bmp(uint32_t infoSize, int32_t width, int32_t height, int bits, uint32_t compression,
+                const std::vector<uint32_t>& palette, const std::vector<uint32_t>& masks,
+                const std::string& pixels) {
+    std::string info;
+    if (infoSize == 12) {
+        Put(info, 12, 4);
+        Put(info, static_cast<uint32_t>(width), 2);
+        Put(info, static_cast<uint32_t>(height), 2);
+        Put(info, 1, 2);
+        Put(info, static_cast<uint32_t>(bits), 2);
+    } else {
+        Put(info, infoSize, 4);
+        Put(info, static_cast<uint32_t>(width), 4);
+        Put(info, static_cast<uint32_t>(height), 4);
+        Put(info, 1, 2);
+        Put(info, static_cast<uint32_t>(bits), 2);
+        Put(info, compression, 4);
+        Put(info, static_cast<uint32_t>(pixels.size()), 4);
+        Put(info, 2835, 4);
+        Put(info, 2835, 4);
+        Put(info, static_cast<uint32_t>(palette.size()), 4);
+        Put(info, 0, 4);
+        for (size_t i = 0; infoSize > 40 && i < 4; i++)
+            Put(info, i < masks.size() ? masks[i] : 0, 4);
+        if (infoSize >= 108)
+            Put(info, 0x73524742, 4); // "sRGB"
+        info.resize(infoSize, '\0');
+        if (infoSize == 40)
+            for (uint32_t mask : masks)
+                Put(info, mask, 4);
+    }
+    for (uint32_t colour : palette)
+        Put(info, colour, infoSize == 12 ? 3 : 4);
+    std::string file = "BM";
+    Put(file, static_cast<uint32_t>(14 + info.size() + pixels.size()), 4);
+    Put(file, 0, 4);
+    Put(file, static_cast<uint32_t>(14 + info.size()), 4);
+    return file + info + pixels;
+}
+
+// Rows of `width` pixels of `bytesPerPixel` each from `pixel(x, y)`, padded to four bytes.
+template <class Pixel> std::string Rows(int width, int height, int bytesPerPixel, Pixel pixel) {
+    std::string rows;
+    for (int y = 0; y < height; y++) {
+        size_t start = rows.size();
+        for (int x = 0; x < width; x++)
+            Put(rows, pixel(x, y), bytesPerPixel);
+        while ((rows.size() - start) % 4)
+            rows.push_back('\0');
+    }
+    return rows;
+}
+
+void WriteMoreLayouts(const std::filesystem::path& dir) {
+    const std::vector<uint32_t> grey4 = {0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF};
+    const std::vector<uint32_t> none;
+    auto gradient = [](int x, int y) { return static_cast<uint32_t>(x * 37 + y * 91); };
+    // 16 bits: 5-5-5 without masks, and 5-6-5, 5-5-5 and 4-4-4-4 with them.
+    Save(dir / "16_plain_9x4.bmp", Bmp(40, 9, 4, 16, 0, none, none, Rows(9, 4, 2, gradient)));
+    Save(dir / "16_565_9x4.bmp",
+         Bmp(40, 9, 4, 16, 3, none, {0xF800, 0x07E0, 0x001F}, Rows(9, 4, 2, gradient)));
+    Save(dir / "16_555_top_9x4.bmp",
+         Bmp(40, 9, -4, 16, 3, none, {0x7C00, 0x03E0, 0x001F}, Rows(9, 4, 2, gradient)));
+    Save(dir / "16_4444_v4_5x3.bmp",
+         Bmp(108, 5, 3, 16, 3, none, {0x0F00, 0x00F0, 0x000F, 0xF000}, Rows(5, 3, 2, gradient)));
+    Save(dir / "16_565_v3_5x3.bmp",
+         Bmp(56, 5, 3, 16, 3, none, {0xF800, 0x07E0, 0x001F}, Rows(5, 3, 2, gradient)));
+    // 32 bits: masks in other orders, with alpha, in the larger headers.
+    auto colour = [](int x, int y) {
+        return 0x80000000u | static_cast<uint32_t>(x * 0x10203 + y * 0x30201);
+    };
+    Save(dir / "32_rgba_v5_6x3.bmp",
+         Bmp(124, 6, 3, 32, 3, none, {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
+             Rows(6, 3, 4, colour)));
+    Save(dir / "32_argb_v4_top_6x3.bmp",
+         Bmp(108, 6, -3, 32, 3, none, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+             Rows(6, 3, 4, colour)));
+    Save(dir / "32_narrow_masks_6x3.bmp",
+         Bmp(40, 6, 3, 32, 3, none, {0x3FF00000, 0x000FFC00, 0x000003FF}, Rows(6, 3, 4, colour)));
+    Save(dir / "24_v5_5x3.bmp", Bmp(124, 5, 3, 24, 0, none, none, Rows(5, 3, 3, colour)));
+    // The old core header: 16-bit sizes, 3-byte palette entries.
+    Save(dir / "core_8_5x3.bmp", Bmp(12, 5, 3, 8, 0, grey4, none,
+                                     Rows(5, 3, 1, [](int x, int y) { return (x + y) % 4u; })));
+    Save(dir / "core_24_5x3.bmp", Bmp(12, 5, 3, 24, 0, none, none, Rows(5, 3, 3, colour)));
+    // Palettes: top-down 1 and 4 bits, a palette shorter than the indices reach.
+    Save(dir / "1_top_17x3.bmp", Bmp(40, 17, -3, 1, 0, {0x000000, 0xFFFFFF}, none,
+                                     Rows(3, 3, 1, [](int x, int y) { return 0xA5u >> (x + y); })));
+    Save(dir / "4_top_7x3.bmp", Bmp(40, 7, -3, 4, 0, grey4, none,
+                                    Rows(4, 3, 1, [](int x, int y) { return 0x12u * (x + y); })));
+    Save(dir / "8_short_palette_6x2.bmp",
+         Bmp(40, 6, 2, 8, 0, grey4, none, Rows(6, 2, 1, [](int x, int) { return x * 50u; })));
+    // RLE with every code: runs, absolute blocks, end of line, a delta, end of picture.
+    const std::string rle8 = std::string("\x03\x01\x00\x03\x02\x03\x01\x00", 8) +
+                             std::string("\x00\x00\x00\x02\x02\x01\x02\x03\x00\x01", 10);
+    Save(dir / "8rle_codes_8x4.bmp", Bmp(40, 8, 4, 8, 1, grey4, none, rle8));
+    const std::string rle4 = std::string("\x05\x12\x00\x05\x12\x30\x00\x00\x00\x00", 10) +
+                             std::string("\x00\x02\x01\x01\x04\x33\x00\x01", 8);
+    Save(dir / "4rle_codes_10x4.bmp", Bmp(40, 10, 4, 4, 2, grey4, none, rle4));
+}
+
 void WritePictures(const std::filesystem::path& dir) {
     using screens::BmpLayout;
     struct Layout {
@@ -67,6 +180,7 @@ void WritePictures(const std::filesystem::path& dir) {
                 Save(dir / (stem + "_cut.bmp"), bytes.substr(0, bytes.size() * 2 / 3));
         }
     }
+    WriteMoreLayouts(dir);
     // The tests' catalogue pictures, as the game loads them.
     for (int i : {0, 14, 44, 45})
         Save(dir / ("catalogue" + std::to_string(i) + ".bmp"),

@@ -3,24 +3,50 @@
 # time, with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, and
 # reports executions, executions per second and findings.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 300 seconds; wav bitmap)
+#   scripts/fuzz.sh [--system-sdl] [SECONDS] [TARGET...]
+#                                       (default: 300 seconds; wav bitmap)
+#
+# SDL decodes the pictures and converts the sounds before our code sees
+# them, so it is built from Debian's source (scripts/sdl2-source.sh, once
+# into ~/.cache/kastellon) with the same instrumentation and linked into the
+# targets: coverage and the sanitizers then reach inside it. --system-sdl
+# links the system's uninstrumented SDL instead (no source needed).
 #
 # Needs clang with its fuzzer and sanitizer runtimes (Debian: clang,
-# libclang-rt-14-dev). Builds into build-fuzz (KASTELLON_FUZZ_BUILD to change).
+# libclang-rt-14-dev). Builds into build-fuzz, or build-fuzz-system-sdl
+# (KASTELLON_FUZZ_BUILD to change).
 # The corpus grows in build-fuzz/corpus/TARGET from one run to the next; the
 # seeds are the tests' own fixture files, the generated pictures and sounds
 # and the kept regression inputs. A finding is written to
 # build-fuzz/findings/TARGET-*; once fixed, keep it under
 # tests/data/fuzz-regress/TARGET so the regular tests replay it.
-# Exits 1 when anything was found.
+# Exits 1 when anything was found. The report gives the edges covered
+# (libFuzzer's last "cov:" figure) besides executions and findings.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
+sdl=instrumented
+if [ "$1" = --system-sdl ]; then
+    sdl=system
+    shift
+fi
 seconds=${1:-300}
 [ $# -gt 0 ] && shift
 targets=${*:-wav bitmap}
-build=${KASTELLON_FUZZ_BUILD:-$root/build-fuzz}
+if [ "$sdl" = system ]; then
+    build=${KASTELLON_FUZZ_BUILD:-$root/build-fuzz-system-sdl}
+    sdl_source=
+else
+    build=${KASTELLON_FUZZ_BUILD:-$root/build-fuzz}
+    sdl_source=$(sh scripts/sdl2-source.sh) || {
+        echo "fuzz.sh: no SDL2 source (see scripts/sdl2-source.sh); --system-sdl fuzzes without" >&2
+        exit 2
+    }
+fi
 max_len=65536
+# Leaks inside system libraries are not ours to fix.
+LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz.sh: clang++ is needed (apt-get install clang libclang-rt-14-dev)" >&2
@@ -28,7 +54,8 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKASTELLON_FUZZ=ON >"$build.cmake.log" 2>&1 || { cat "$build.cmake.log"; exit 2; }
+    -DKASTELLON_FUZZ=ON -DKASTELLON_FUZZ_SDL_SOURCE="$sdl_source" >"$build.cmake.log" 2>&1 ||
+    { cat "$build.cmake.log"; exit 2; }
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake --build "$build" -j"$jobs" --target fuzz_wav fuzz_bitmap fuzz_seeds assets >/dev/null
@@ -41,7 +68,9 @@ find "$build/run/Bilder" -name '*.bmp' -size -"$max_len"c -exec cp {} "$build/se
 
 mkdir -p "$build/findings"
 report="$build/fuzz-report.txt"
-printf '%-8s %8s %12s %8s %9s %8s  %s\n' target seconds executions exec/s "peak RSS" corpus result >"$report"
+echo "SDL: $sdl" >"$report"
+printf '%-8s %8s %12s %8s %6s %9s %8s  %s\n' target seconds executions exec/s edges "peak RSS" \
+    corpus result >>"$report"
 found=0
 for target in $targets; do
     mkdir -p "$build/corpus/$target"
@@ -57,6 +86,7 @@ for target in $targets; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
+    edges=$(sed -n 's/.* cov: \([0-9]*\) .*/\1/p' "$log" | tail -n 1)
     corpus=$(ls "$build/corpus/$target" | wc -l)
     if [ "$status" -eq 0 ] && [ "$after" -eq "$before" ]; then
         result="no crash"
@@ -64,8 +94,8 @@ for target in $targets; do
         result="FOUND $((after - before)) (exit $status): $(grep -m1 -E 'ERROR|error:|fuzzer: ' "$log" || true)"
         found=1
     fi
-    printf '%-8s %8s %12s %8s %7sMB %8s  %s\n' "$target" "$seconds" "${runs:-?}" "${rate:-?}" \
-        "${rss:-?}" "$corpus" "$result" >>"$report"
+    printf '%-8s %8s %12s %8s %6s %7sMB %8s  %s\n' "$target" "$seconds" "${runs:-?}" "${rate:-?}" \
+        "${edges:-?}" "${rss:-?}" "$corpus" "$result" >>"$report"
 done
 cat "$report"
 exit $found
