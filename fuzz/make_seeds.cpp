@@ -127,7 +127,8 @@ void WriteMoreLayouts(const std::filesystem::path& dir) {
     Save(dir / "32_argb_v4_top_6x3.bmp",
          Bmp(108, 6, -3, 32, 3, none, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
              Rows(6, 3, 4, colour)));
-    Save(dir / "32_narrow_masks_6x3.bmp",
+    // Refused by SDL, which knows no format of 10 bits a channel.
+    Save(dir / "32_10bit_masks_6x3.bmp",
          Bmp(40, 6, 3, 32, 3, none, {0x3FF00000, 0x000FFC00, 0x000003FF}, Rows(6, 3, 4, colour)));
     Save(dir / "24_v5_5x3.bmp", Bmp(124, 5, 3, 24, 0, none, none, Rows(5, 3, 3, colour)));
     // The old core header: 16-bit sizes, 3-byte palette entries.
@@ -137,9 +138,13 @@ void WriteMoreLayouts(const std::filesystem::path& dir) {
     // Palettes: top-down 1 and 4 bits, a palette shorter than the indices reach.
     Save(dir / "1_top_17x3.bmp", Bmp(40, 17, -3, 1, 0, {0x000000, 0xFFFFFF}, none,
                                      Rows(3, 3, 1, [](int x, int y) { return 0xA5u >> (x + y); })));
-    Save(dir / "4_top_7x3.bmp", Bmp(40, 7, -3, 4, 0, grey4, none,
-                                    Rows(4, 3, 1, [](int x, int y) { return 0x12u * (x + y); })));
-    Save(dir / "8_short_palette_6x2.bmp",
+    Save(dir / "4_top_7x3.bmp", Bmp(40, 7, -3, 4, 0, grey4, none, Rows(4, 3, 1, [](int x, int y) {
+                                        return 0x12u + 0x11u * ((x + y) % 2);
+                                    })));
+    Save(dir / "8_four_colours_6x2.bmp",
+         Bmp(40, 6, 2, 8, 0, grey4, none, Rows(6, 2, 1, [](int x, int) { return x % 4u; })));
+    // Refused by SDL: an index beyond the palette.
+    Save(dir / "8_beyond_palette_6x2.bmp",
          Bmp(40, 6, 2, 8, 0, grey4, none, Rows(6, 2, 1, [](int x, int) { return x * 50u; })));
     // RLE with every code: runs, absolute blocks, end of line, a delta, end of picture.
     const std::string rle8 = std::string("\x03\x01\x00\x03\x02\x03\x01\x00", 8) +
