@@ -44,6 +44,10 @@ else
     }
 fi
 max_len=65536
+# An input is a hang only after a minute: SDL's resampler, instrumented,
+# takes over ten seconds for a few megabytes of 8 kHz sound (a 78-byte file
+# may claim them), which the game itself converts in about two.
+timeout=60
 # Leaks inside system libraries are not ours to fix.
 LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
@@ -78,7 +82,7 @@ for target in $targets; do
     before=$(ls "$build/findings" | grep -c "^$target-" || true)
     echo "fuzzing $target for $seconds s (log: $log)"
     status=0
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout="$timeout" \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
         "$build/corpus/$target" "$build/seeds/$target" "tests/data/fuzz-regress/$target" \
         >"$log" 2>&1 || status=$?
