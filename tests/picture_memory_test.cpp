@@ -21,7 +21,7 @@ namespace {
 
 void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count) {
     for (int i = 0; i < count; i++)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        bytes.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // The headers of a BMP file with a 40-byte info header and `paletteColours`
