@@ -120,6 +120,18 @@ void LoadImages() {
     ResetTargetTables();
 }
 
+// After the display lost its surfaces: every picture is loaded again into a
+// new surface in place of its lost one, and keyed again. Nothing else is
+// reset: the game goes on where it was.
+void ReloadImages() {
+    for (int i = 0; i < PICTURE_COUNT; i++) {
+        if (*pictures[i].surface != NULL)
+            (*pictures[i].surface)->Release();
+        *pictures[i].surface = LoadBitmapSurface(directDraw, pictures[i].fileName, 0, 0);
+    }
+    InitColorKeys();
+}
+
 // Pure green in the display's own format is the transparent colour of every
 // keyed picture. A picture that did not load has no surface to key.
 void InitColorKeys() {

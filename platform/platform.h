@@ -15,13 +15,18 @@ extern LPDIRECTINPUT8A directInput;
 extern LPDIRECTINPUTDEVICE8A keyboardDevice;
 extern LPDIRECTINPUTDEVICE8A mouseDevice;
 
+// Start-up of the display: 1 on success; 0 with startupError saying why in
+// words for the player.
+extern const char* startupError;
 int InitDirectX(HWND window);
 int InitClipper();
 void ReleaseDirectX();
 
 // Input polls: keyboard read, keyboard acquire, mouse read; or the mouse alone.
+// The mouse poll first brings back a display that lost its surfaces.
 void PollInput();
 void PollMouse();
+void RestoreLostSurfaces();
 
 // ---- Pictures, one surface per file; null when the file did not load ----
 extern LPDIRECTDRAWSURFACE imgHimmel;
@@ -62,5 +67,6 @@ extern DDPIXELFORMAT primaryPixelFormat;
 extern DDCOLORKEY colorKey;
 
 void LoadImages();
+void ReloadImages();
 void InitColorKeys();
 void ReleaseImages();

@@ -69,6 +69,13 @@ static void RunPlayFrame() {
     }
 }
 
+// Tells the player why the game could not start, once the display is handed
+// back.
+static void ReportStartupError() {
+    MessageBoxA(hwnd, startupError != NULL ? startupError : "Kastellon cannot start.", "Kastellon",
+                MB_OK);
+}
+
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     (void)hPrevInstance;
     (void)lpCmdLine;
@@ -78,11 +85,18 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         return 0;
     if (!InitDirectX(hwnd)) {
         ReleaseDirectX();
-        return 0;
+        ReportStartupError();
+        return 1;
     }
     LoadImages();
     xxxDSound_Init(hwnd);
-    InitClipper();
+    if (!InitClipper()) {
+        ReleaseImages();
+        ReleaseDirectX();
+        xxxDSound_Release();
+        ReportStartupError();
+        return 1;
+    }
     InitColorKeys();
     srand((unsigned)time(NULL));
 

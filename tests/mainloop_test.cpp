@@ -240,13 +240,6 @@ TEST_F(GameTest, ReleaseDirectXReleasesEverythingOnceAndNullsIt) {
     EXPECT_EQ(standin::LiveSurfaceCount(), 0);
 }
 
-TEST_F(GameTest, WithoutADisplayTheProgramEndsWithZeroAndShowsNothing) {
-    device.videoAvailable = false;
-    EXPECT_EQ(RunWinMain(), 0);
-    EXPECT_EQ(device.presentedFrames(), 0);
-    EXPECT_TRUE(device.messageBoxes().empty());
-}
-
 TEST_F(GameTest, ClearFxDescribesABlackFill) {
     ASSERT_EQ(InitWindow(GetModuleHandleA(NULL), SW_SHOW), 1);
     ASSERT_EQ(InitDirectX(hwnd), 1);

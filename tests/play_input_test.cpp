@@ -24,15 +24,16 @@ bool Idle() {
 
 TEST_F(PlayInputTest, AClickFiresOnceOnRelease) {
     // One letter per frame: D the button is down at the poll, U it is up, T it
-    // went down and up again between two polls.
+    // went down and up again between two polls (which reads as down once).
     struct Case {
         const char* frames;
         int shots;
         bool (*latch)();
     };
     const Case cases[] = {
-        {"D", 0, Held}, {"DU", 1, Idle},  {"DDDU", 1, Idle}, {"DUU", 1, Idle},
-        {"T", 0, Idle}, {"TTU", 0, Idle}, {"DUDU", 2, Idle}, {"UDUDD", 1, Held},
+        {"D", 0, Held},  {"DU", 1, Idle},   {"DDDU", 1, Idle}, {"DUU", 1, Idle},
+        {"T", 0, Held},  {"TTU", 1, Idle},  {"DUDU", 2, Idle}, {"UDUDD", 1, Held},
+        {"TU", 1, Idle}, {"TUTU", 2, Idle},
     };
     for (const Case& c : cases) {
         ammo = 35;

@@ -87,9 +87,19 @@ bool HeadlessDevice::takeCloseRequest() {
     return requested;
 }
 
+void HeadlessDevice::setFocus(bool focus) {
+    if (focus_ && !focus) {
+        ++focusLosses_;
+        ++displayLosses_;
+        latch_.releaseAll();
+        dx_ = dy_ = 0;
+    }
+    focus_ = focus;
+}
+
 void HeadlessDevice::readKeyboard(uint8_t keys[256]) {
     if (focus_)
-        std::memcpy(keys, keys_, 256);
+        latch_.readKeys(keys);
     else
         std::memset(keys, 0, 256);
 }
@@ -102,7 +112,7 @@ MouseRead HeadlessDevice::readMouse() {
     if (focus_) {
         read.dx = dx_;
         read.dy = dy_;
-        read.leftDown = leftDown_;
+        read.leftDown = latch_.readButton();
     }
     dx_ = dy_ = 0;
     return read;

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <dinput.h>
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -17,140 +19,126 @@ namespace standin {
 
 namespace {
 
-// SDL scancodes (USB usage codes) to DirectInput key codes.
-uint8_t DirectInputCode(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
-        static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-        return letters[code - SDL_SCANCODE_A];
-    }
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
-        return static_cast<uint8_t>(0x02 + (code - SDL_SCANCODE_1));
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
-        return static_cast<uint8_t>(0x3B + (code - SDL_SCANCODE_F1));
-    switch (code) {
-    case SDL_SCANCODE_RETURN:
-        return 0x1C;
-    case SDL_SCANCODE_ESCAPE:
-        return 0x01;
-    case SDL_SCANCODE_BACKSPACE:
-        return 0x0E;
-    case SDL_SCANCODE_TAB:
-        return 0x0F;
-    case SDL_SCANCODE_SPACE:
-        return 0x39;
-    case SDL_SCANCODE_MINUS:
-        return 0x0C;
-    case SDL_SCANCODE_EQUALS:
-        return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return 0x1B;
-    case SDL_SCANCODE_BACKSLASH:
-        return 0x2B;
-    case SDL_SCANCODE_SEMICOLON:
-        return 0x27;
-    case SDL_SCANCODE_APOSTROPHE:
-        return 0x28;
-    case SDL_SCANCODE_GRAVE:
-        return 0x29;
-    case SDL_SCANCODE_COMMA:
-        return 0x33;
-    case SDL_SCANCODE_PERIOD:
-        return 0x34;
-    case SDL_SCANCODE_SLASH:
-        return 0x35;
-    case SDL_SCANCODE_CAPSLOCK:
-        return 0x3A;
-    case SDL_SCANCODE_F11:
-        return 0x57;
-    case SDL_SCANCODE_F12:
-        return 0x58;
-    case SDL_SCANCODE_PRINTSCREEN:
-        return 0xB7;
-    case SDL_SCANCODE_SCROLLLOCK:
-        return 0x46;
-    case SDL_SCANCODE_PAUSE:
-        return 0xC5;
-    case SDL_SCANCODE_INSERT:
-        return 0xD2;
-    case SDL_SCANCODE_HOME:
-        return 0xC7;
-    case SDL_SCANCODE_PAGEUP:
-        return 0xC9;
-    case SDL_SCANCODE_DELETE:
-        return 0xD3;
-    case SDL_SCANCODE_END:
-        return 0xCF;
-    case SDL_SCANCODE_PAGEDOWN:
-        return 0xD1;
-    case SDL_SCANCODE_RIGHT:
-        return 0xCD;
-    case SDL_SCANCODE_LEFT:
-        return 0xCB;
-    case SDL_SCANCODE_DOWN:
-        return 0xD0;
-    case SDL_SCANCODE_UP:
-        return 0xC8;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-        return 0x45;
-    case SDL_SCANCODE_KP_DIVIDE:
-        return 0xB5;
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x37;
-    case SDL_SCANCODE_KP_MINUS:
-        return 0x4A;
-    case SDL_SCANCODE_KP_PLUS:
-        return 0x4E;
-    case SDL_SCANCODE_KP_ENTER:
-        return 0x9C;
-    case SDL_SCANCODE_KP_1:
-        return 0x4F;
-    case SDL_SCANCODE_KP_2:
-        return 0x50;
-    case SDL_SCANCODE_KP_3:
-        return 0x51;
-    case SDL_SCANCODE_KP_4:
-        return 0x4B;
-    case SDL_SCANCODE_KP_5:
-        return 0x4C;
-    case SDL_SCANCODE_KP_6:
-        return 0x4D;
-    case SDL_SCANCODE_KP_7:
-        return 0x47;
-    case SDL_SCANCODE_KP_8:
-        return 0x48;
-    case SDL_SCANCODE_KP_9:
-        return 0x49;
-    case SDL_SCANCODE_KP_0:
-        return 0x52;
-    case SDL_SCANCODE_KP_PERIOD:
-        return 0x53;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-        return 0x56;
-    case SDL_SCANCODE_APPLICATION:
-        return 0xDD;
-    case SDL_SCANCODE_LCTRL:
-        return 0x1D;
-    case SDL_SCANCODE_LSHIFT:
-        return 0x2A;
-    case SDL_SCANCODE_LALT:
-        return 0x38;
-    case SDL_SCANCODE_LGUI:
-        return 0xDB;
-    case SDL_SCANCODE_RCTRL:
-        return 0x9D;
-    case SDL_SCANCODE_RSHIFT:
-        return 0x36;
-    case SDL_SCANCODE_RALT:
-        return 0xB8;
-    case SDL_SCANCODE_RGUI:
-        return 0xDC;
-    default:
-        return 0;
-    }
+// SDL scancodes (USB usage codes) and the DirectInput key codes they stand for.
+struct KeyCode {
+    SDL_Scancode scancode;
+    uint8_t code;
+};
+
+const KeyCode keyCodes[] = {
+    {SDL_SCANCODE_ESCAPE, DIK_ESCAPE},
+    {SDL_SCANCODE_1, DIK_1},
+    {SDL_SCANCODE_2, DIK_2},
+    {SDL_SCANCODE_3, DIK_3},
+    {SDL_SCANCODE_4, DIK_4},
+    {SDL_SCANCODE_5, DIK_5},
+    {SDL_SCANCODE_6, DIK_6},
+    {SDL_SCANCODE_7, DIK_7},
+    {SDL_SCANCODE_8, DIK_8},
+    {SDL_SCANCODE_9, DIK_9},
+    {SDL_SCANCODE_0, DIK_0},
+    {SDL_SCANCODE_MINUS, DIK_MINUS},
+    {SDL_SCANCODE_EQUALS, DIK_EQUALS},
+    {SDL_SCANCODE_BACKSPACE, DIK_BACK},
+    {SDL_SCANCODE_TAB, DIK_TAB},
+    {SDL_SCANCODE_Q, DIK_Q},
+    {SDL_SCANCODE_W, DIK_W},
+    {SDL_SCANCODE_E, DIK_E},
+    {SDL_SCANCODE_R, DIK_R},
+    {SDL_SCANCODE_T, DIK_T},
+    {SDL_SCANCODE_Y, DIK_Y},
+    {SDL_SCANCODE_U, DIK_U},
+    {SDL_SCANCODE_I, DIK_I},
+    {SDL_SCANCODE_O, DIK_O},
+    {SDL_SCANCODE_P, DIK_P},
+    {SDL_SCANCODE_LEFTBRACKET, DIK_LBRACKET},
+    {SDL_SCANCODE_RIGHTBRACKET, DIK_RBRACKET},
+    {SDL_SCANCODE_RETURN, DIK_RETURN},
+    {SDL_SCANCODE_LCTRL, DIK_LCONTROL},
+    {SDL_SCANCODE_A, DIK_A},
+    {SDL_SCANCODE_S, DIK_S},
+    {SDL_SCANCODE_D, DIK_D},
+    {SDL_SCANCODE_F, DIK_F},
+    {SDL_SCANCODE_G, DIK_G},
+    {SDL_SCANCODE_H, DIK_H},
+    {SDL_SCANCODE_J, DIK_J},
+    {SDL_SCANCODE_K, DIK_K},
+    {SDL_SCANCODE_L, DIK_L},
+    {SDL_SCANCODE_SEMICOLON, DIK_SEMICOLON},
+    {SDL_SCANCODE_APOSTROPHE, DIK_APOSTROPHE},
+    {SDL_SCANCODE_GRAVE, DIK_GRAVE},
+    {SDL_SCANCODE_LSHIFT, DIK_LSHIFT},
+    {SDL_SCANCODE_BACKSLASH, DIK_BACKSLASH},
+    {SDL_SCANCODE_Z, DIK_Z},
+    {SDL_SCANCODE_X, DIK_X},
+    {SDL_SCANCODE_C, DIK_C},
+    {SDL_SCANCODE_V, DIK_V},
+    {SDL_SCANCODE_B, DIK_B},
+    {SDL_SCANCODE_N, DIK_N},
+    {SDL_SCANCODE_M, DIK_M},
+    {SDL_SCANCODE_COMMA, DIK_COMMA},
+    {SDL_SCANCODE_PERIOD, DIK_PERIOD},
+    {SDL_SCANCODE_SLASH, DIK_SLASH},
+    {SDL_SCANCODE_RSHIFT, DIK_RSHIFT},
+    {SDL_SCANCODE_KP_MULTIPLY, DIK_MULTIPLY},
+    {SDL_SCANCODE_LALT, DIK_LMENU},
+    {SDL_SCANCODE_SPACE, DIK_SPACE},
+    {SDL_SCANCODE_CAPSLOCK, DIK_CAPITAL},
+    {SDL_SCANCODE_F1, DIK_F1},
+    {SDL_SCANCODE_F2, DIK_F2},
+    {SDL_SCANCODE_F3, DIK_F3},
+    {SDL_SCANCODE_F4, DIK_F4},
+    {SDL_SCANCODE_F5, DIK_F5},
+    {SDL_SCANCODE_F6, DIK_F6},
+    {SDL_SCANCODE_F7, DIK_F7},
+    {SDL_SCANCODE_F8, DIK_F8},
+    {SDL_SCANCODE_F9, DIK_F9},
+    {SDL_SCANCODE_F10, DIK_F10},
+    {SDL_SCANCODE_NUMLOCKCLEAR, DIK_NUMLOCK},
+    {SDL_SCANCODE_SCROLLLOCK, DIK_SCROLL},
+    {SDL_SCANCODE_KP_7, DIK_NUMPAD7},
+    {SDL_SCANCODE_KP_8, DIK_NUMPAD8},
+    {SDL_SCANCODE_KP_9, DIK_NUMPAD9},
+    {SDL_SCANCODE_KP_MINUS, DIK_SUBTRACT},
+    {SDL_SCANCODE_KP_4, DIK_NUMPAD4},
+    {SDL_SCANCODE_KP_5, DIK_NUMPAD5},
+    {SDL_SCANCODE_KP_6, DIK_NUMPAD6},
+    {SDL_SCANCODE_KP_PLUS, DIK_ADD},
+    {SDL_SCANCODE_KP_1, DIK_NUMPAD1},
+    {SDL_SCANCODE_KP_2, DIK_NUMPAD2},
+    {SDL_SCANCODE_KP_3, DIK_NUMPAD3},
+    {SDL_SCANCODE_KP_0, DIK_NUMPAD0},
+    {SDL_SCANCODE_KP_PERIOD, DIK_DECIMAL},
+    {SDL_SCANCODE_NONUSBACKSLASH, DIK_OEM_102},
+    {SDL_SCANCODE_F11, DIK_F11},
+    {SDL_SCANCODE_F12, DIK_F12},
+    {SDL_SCANCODE_KP_ENTER, DIK_NUMPADENTER},
+    {SDL_SCANCODE_RCTRL, DIK_RCONTROL},
+    {SDL_SCANCODE_KP_DIVIDE, DIK_DIVIDE},
+    {SDL_SCANCODE_PRINTSCREEN, DIK_SYSRQ},
+    {SDL_SCANCODE_RALT, DIK_RMENU},
+    {SDL_SCANCODE_PAUSE, DIK_PAUSE},
+    {SDL_SCANCODE_HOME, DIK_HOME},
+    {SDL_SCANCODE_UP, DIK_UP},
+    {SDL_SCANCODE_PAGEUP, DIK_PRIOR},
+    {SDL_SCANCODE_LEFT, DIK_LEFT},
+    {SDL_SCANCODE_RIGHT, DIK_RIGHT},
+    {SDL_SCANCODE_END, DIK_END},
+    {SDL_SCANCODE_DOWN, DIK_DOWN},
+    {SDL_SCANCODE_PAGEDOWN, DIK_NEXT},
+    {SDL_SCANCODE_INSERT, DIK_INSERT},
+    {SDL_SCANCODE_DELETE, DIK_DELETE},
+    {SDL_SCANCODE_LGUI, DIK_LWIN},
+    {SDL_SCANCODE_RGUI, DIK_RWIN},
+    {SDL_SCANCODE_APPLICATION, DIK_APPS},
+};
+
+// The DirectInput code of a scancode; 0 for a key DirectInput has no code for.
+uint8_t DirectInputCode(SDL_Scancode scancode) {
+    for (const KeyCode& key : keyCodes)
+        if (key.scancode == scancode)
+            return key.code;
+    return 0;
 }
 
 // Whether the machine has a graphics device OpenGL could draw with: a
@@ -230,10 +218,10 @@ struct SdlDevice::Impl {
     int quickPresents = 0;           // presents in a row far quicker than the display
     bool vsyncWaits = true;          // presenting has not been seen to skip the wait
     int scaleMode = -1;              // the texture's SDL_ScaleMode, -1 before the first frame
-    uint8_t keys[256] = {};
+    PressLatch latch;                // keys and the left button, with the taps between reads
     int32_t dx = 0, dy = 0;
-    bool leftDown = false;
     bool focus = true;
+    uint32_t focusLosses = 0;
     bool closeRequested = false;
     SDL_AudioDeviceID audio = 0;
     AudioCallback audioCallback;
@@ -614,10 +602,11 @@ void SdlDevice::pumpEvents() {
                 d.focus = true;
                 d.grabMouse(true);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (d.focus)
+                    ++d.focusLosses;
                 d.focus = false;
                 d.grabMouse(false);
-                std::memset(d.keys, 0, sizeof(d.keys));
-                d.leftDown = false;
+                d.latch.releaseAll();
                 d.dx = d.dy = 0;
             }
             break;
@@ -629,9 +618,10 @@ void SdlDevice::pumpEvents() {
                     d.toggleFullscreen();
                 break;
             }
+            // Auto-repeat is no new press.
             uint8_t code = DirectInputCode(event.key.keysym.scancode);
-            if (code)
-                d.keys[code] = event.type == SDL_KEYDOWN ? 0x80 : 0;
+            if (code && !event.key.repeat)
+                d.latch.key(code, event.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -641,7 +631,7 @@ void SdlDevice::pumpEvents() {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT)
-                d.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
+                d.latch.button(event.type == SDL_MOUSEBUTTONDOWN);
             break;
         default:
             break;
@@ -659,10 +649,20 @@ bool SdlDevice::hasFocus() {
     return impl_->focus;
 }
 
+uint32_t SdlDevice::focusLosses() {
+    return impl_->focusLosses;
+}
+
+uint32_t SdlDevice::displayLosses() {
+    // The picture is shown in a window: its surfaces live in the program's
+    // own memory and are never lost.
+    return 0;
+}
+
 void SdlDevice::readKeyboard(uint8_t keys[256]) {
     pumpEvents();
     if (impl_->focus)
-        std::memcpy(keys, impl_->keys, 256);
+        impl_->latch.readKeys(keys);
     else
         std::memset(keys, 0, 256);
 }
@@ -674,7 +674,7 @@ MouseRead SdlDevice::readMouse() {
     if (d.focus) {
         read.dx = d.dx;
         read.dy = d.dy;
-        read.leftDown = d.leftDown;
+        read.leftDown = d.latch.readButton();
     }
     d.dx = d.dy = 0;
     return read;

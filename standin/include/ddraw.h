@@ -14,6 +14,8 @@
 #define DDERR_INVALIDMODE ((HRESULT)0x887600B4)
 #define DDERR_NOCLIPLIST ((HRESULT)0x887600CD)
 #define DDERR_NOCOLORKEY ((HRESULT)0x887600D7)
+#define DDERR_SURFACELOST ((HRESULT)0x887601C2)
+#define DDERR_WRONGMODE ((HRESULT)0x88760245)
 
 // Cooperative levels.
 #define DDSCL_FULLSCREEN 0x00000001u
@@ -155,6 +157,8 @@ struct IDirectDrawSurface : IUnknown {
     virtual HRESULT GetPixelFormat(LPDDPIXELFORMAT pixelFormat) = 0;
     virtual HRESULT SetColorKey(DWORD flags, LPDDCOLORKEY colorKey) = 0;
     virtual HRESULT SetClipper(LPDIRECTDRAWCLIPPER clipper) = 0;
+    virtual HRESULT IsLost() = 0;
+    virtual HRESULT Restore() = 0;
 };
 
 struct IDirectDraw : IUnknown {

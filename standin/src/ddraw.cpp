@@ -1,6 +1,9 @@
 // Software DirectDraw: RGB565 surfaces in memory, a primary surface with one
 // back buffer that Flip exchanges, a clipper with one clip rectangle, and the
-// three forms of Blt the game uses.
+// three forms of Blt the game uses. When the device's display loses its
+// memory, every surface is lost as an exclusive full-screen program's
+// surfaces are: blits and flips fail with DDERR_SURFACELOST until the
+// surface is restored, and a restored surface holds no picture.
 #include <ddraw.h>
 
 #include <standin/device.h>
@@ -21,6 +24,28 @@ namespace {
 
 std::vector<BlitRecord>* blitTrace = nullptr;
 int liveSurfaces = 0;
+
+// The display's memory: every loss the device reports begins a new epoch,
+// and a surface whose memory is from an older epoch is lost.
+struct DisplayMemory {
+    Device* device = nullptr;
+    uint32_t seenLosses = 0;
+    uint32_t epoch = 0;
+};
+DisplayMemory displayMemory;
+
+uint32_t DisplayEpoch() {
+    Device* device = CurrentDevice();
+    uint32_t losses = device->displayLosses();
+    if (device != displayMemory.device) {
+        displayMemory.device = device;
+        displayMemory.seenLosses = losses;
+    } else if (losses != displayMemory.seenLosses) {
+        displayMemory.seenLosses = losses;
+        ++displayMemory.epoch;
+    }
+    return displayMemory.epoch;
+}
 
 class Clipper : public RefCounted<IDirectDrawClipper> {
   public:
@@ -54,7 +79,7 @@ class Surface : public RefCounted<IDirectDrawSurface> {
         : kind_(kind), width_(width), height_(height),
           memory_(kind == Kind::Offscreen ? static_cast<uint64_t>(width) * height * sizeof(uint16_t)
                                           : 0),
-          pixels_(static_cast<size_t>(width) * height, 0) {
+          pixels_(static_cast<size_t>(width) * height, 0), epoch_(DisplayEpoch()) {
         ++liveSurfaces;
     }
     ~Surface() override {
@@ -72,6 +97,8 @@ class Surface : public RefCounted<IDirectDrawSurface> {
     HRESULT GetPixelFormat(LPDDPIXELFORMAT pixelFormat) override;
     HRESULT SetColorKey(DWORD flags, LPDDCOLORKEY colorKey) override;
     HRESULT SetClipper(LPDIRECTDRAWCLIPPER clipper) override;
+    HRESULT IsLost() override { return lost() ? DDERR_SURFACELOST : DD_OK; }
+    HRESULT Restore() override;
 
     void attach(Surface* backBuffer) { attached_ = backBuffer; }
     SurfacePixels pixels() { return {pixels_.data(), width_, width_, height_}; }
@@ -81,6 +108,7 @@ class Surface : public RefCounted<IDirectDrawSurface> {
     // The part of `place` that this blit may write: inside the clip list when
     // a clipper is attached; without one the whole rectangle must fit.
     bool visiblePart(const PixelRect& place, PixelRect* visible) const;
+    bool lost() { return epoch_ != DisplayEpoch(); }
 
     Kind kind_;
     int width_;
@@ -91,6 +119,7 @@ class Surface : public RefCounted<IDirectDrawSurface> {
     Surface* attached_ = nullptr;
     bool hasKey_ = false;
     DDCOLORKEY key_{};
+    uint32_t epoch_; // the display memory's epoch the pixels belong to
 };
 
 class DirectDraw : public RefCounted<IDirectDraw> {
@@ -205,6 +234,9 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
         blitTrace->push_back(record);
     }
 
+    if (lost() || (from && from->lost()))
+        return DDERR_SURFACELOST;
+
     PixelRect place = destRect ? ToPixelRect(*destRect) : PixelRect{0, 0, width_, height_};
     if (place.empty())
         return DDERR_INVALIDPARAMS;
@@ -250,6 +282,8 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
         Unsupported("IDirectDrawSurface::Flip", "only Flip(NULL, 0 or DDFLIP_WAIT)");
     if (kind_ != Kind::Primary || !attached_)
         return DDERR_INVALIDPARAMS;
+    if (lost() || attached_->lost())
+        return DDERR_SURFACELOST;
     Device* device = CurrentDevice();
     if (flags & DDFLIP_WAIT)
         device->waitVerticalBlank();
@@ -257,6 +291,27 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     // target and the front shows what was drawn.
     pixels_.swap(attached_->pixels_);
     device->present(pixels_.data(), width_, width_, height_);
+    return DD_OK;
+}
+
+// Gives a lost surface its memory back, once the display is back (the
+// primary surface brings its back buffer along). The memory holds whatever
+// was left in it: a pattern here, so that a picture drawn from a surface
+// that was restored without being loaded again shows.
+HRESULT Surface::Restore() {
+    if (!lost())
+        return DD_OK;
+    if (!CurrentDevice()->hasFocus())
+        return DDERR_WRONGMODE;
+    for (Surface* surface : {this, attached_}) {
+        if (!surface)
+            continue;
+        for (int y = 0; y < surface->height_; ++y)
+            for (int x = 0; x < surface->width_; ++x)
+                surface->pixels_[static_cast<size_t>(y) * surface->width_ + x] =
+                    ((x / 4 + y / 4) & 1) ? 0xF81F : 0xFFE0;
+        surface->epoch_ = DisplayEpoch();
+    }
     return DD_OK;
 }
 

@@ -1,5 +1,7 @@
 // DirectInput 8: the system keyboard as a 256-byte state by key code and the
 // system mouse as relative motion with its buttons, read from the device.
+// Both are foreground devices: they deliver only while acquired, and the
+// window losing the focus unacquires them.
 #include <dinput.h>
 
 #include <standin/device.h>
@@ -46,29 +48,48 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
                         "only DISCL_FOREGROUND | DISCL_NONEXCLUSIVE");
         return window ? DI_OK : DIERR_INVALIDPARAM;
     }
+    // A foreground device can only be acquired while the window is in front.
     HRESULT Acquire() override {
         log("Acquire");
         if (!formatSet_)
             return DIERR_INVALIDPARAM;
+        Device* device = CurrentDevice();
+        noticeFocusLoss(device);
+        if (!device->hasFocus())
+            return DIERR_OTHERAPPHASPRIO;
+        if (acquired_)
+            return DI_NOEFFECT;
         acquired_ = true;
+        inputLost_ = false;
         return DI_OK;
     }
     HRESULT Unacquire() override {
         log("Unacquire");
+        if (!acquired_)
+            return DI_NOEFFECT;
         acquired_ = false;
         return DI_OK;
     }
-    // A foreground device reads nothing while the window is in the
-    // background; it delivers again as soon as the window is back in front.
+    // The window losing the focus unacquires the device: the next read
+    // reports the input lost, every read after it that the device is not
+    // acquired, until Acquire succeeds again. A failed read leaves the
+    // caller's buffer as it was.
     HRESULT GetDeviceState(DWORD size, LPVOID data) override {
         log("GetDeviceState");
         if (!data || size != (keyboard_ ? 256u : sizeof(DIMOUSESTATE)))
             Unsupported("IDirectInputDevice8A::GetDeviceState",
                         "the size must be that of the device's data format");
-        std::memset(data, 0, size);
-        if (!acquired_)
-            return DIERR_NOTACQUIRED;
         Device* device = CurrentDevice();
+        noticeFocusLoss(device);
+        if (inputLost_ || !acquired_) {
+            // What the device gathered meanwhile is taken and dropped:
+            // nothing done while the device was away arrives later.
+            drain(device);
+            HRESULT result = inputLost_ ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
+            inputLost_ = false;
+            return result;
+        }
+        std::memset(data, 0, size);
         if (keyboard_) {
             device->readKeyboard(static_cast<uint8_t*>(data));
         } else {
@@ -78,7 +99,7 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
             state->lY = read.dy;
             state->rgbButtons[0] = read.leftDown ? 0x80 : 0;
         }
-        return device->hasFocus() ? DI_OK : DIERR_INPUTLOST;
+        return DI_OK;
     }
 
   private:
@@ -87,9 +108,33 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
             inputTrace->push_back(std::string(keyboard_ ? "keyboard " : "mouse ") + call);
     }
 
+    void drain(Device* device) {
+        if (keyboard_) {
+            uint8_t keys[256];
+            device->readKeyboard(keys);
+        } else {
+            device->readMouse();
+        }
+    }
+
+    // Every focus loss since the last look unacquires the device, also one
+    // that is over by now.
+    void noticeFocusLoss(Device* device) {
+        uint32_t losses = device->focusLosses();
+        if (losses == seenFocusLosses_)
+            return;
+        seenFocusLosses_ = losses;
+        if (acquired_) {
+            acquired_ = false;
+            inputLost_ = true;
+        }
+    }
+
     bool keyboard_;
     bool formatSet_ = false;
     bool acquired_ = false;
+    bool inputLost_ = false;
+    uint32_t seenFocusLosses_ = CurrentDevice()->focusLosses();
 };
 
 class DirectInput : public RefCounted<IDirectInput8A> {

@@ -28,7 +28,46 @@ using AudioCallback = std::function<void(int16_t* out, int frames)>;
 struct MouseRead {
     int32_t dx = 0;
     int32_t dy = 0;
-    bool leftDown = false;
+    bool leftDown = false; // down now, or pressed since the last read
+};
+
+// Keys and the left button as a read reports them: down while held, and down
+// once for a press that was released again before the read, so that no tap
+// falling between two reads is lost. Several presses between two reads read
+// as one. The devices feed it their key and button events.
+class PressLatch {
+  public:
+    void key(uint8_t code, bool down) {
+        held_[code] = down;
+        pressed_[code] = pressed_[code] || down;
+    }
+    void button(bool down) {
+        buttonHeld_ = down;
+        buttonPressed_ = buttonPressed_ || down;
+    }
+    // A press and release between two reads.
+    void tapKey(uint8_t code) { pressed_[code] = true; }
+    void tapButton() { buttonPressed_ = true; }
+    // Bit 7 set for each key held or pressed since the last read.
+    void readKeys(uint8_t keys[256]) {
+        for (int code = 0; code < 256; ++code) {
+            keys[code] = held_[code] || pressed_[code] ? 0x80 : 0;
+            pressed_[code] = false;
+        }
+    }
+    bool readButton() {
+        bool down = buttonHeld_ || buttonPressed_;
+        buttonPressed_ = false;
+        return down;
+    }
+    // Everything up and forgotten (the window went to the background).
+    void releaseAll() { *this = PressLatch(); }
+
+  private:
+    bool held_[256] = {};
+    bool pressed_[256] = {};
+    bool buttonHeld_ = false;
+    bool buttonPressed_ = false;
 };
 
 class Device {
@@ -52,9 +91,18 @@ class Device {
     virtual void pumpEvents() = 0;
     virtual bool takeCloseRequest() = 0;
     virtual bool hasFocus() = 0;
-    // Bit 7 set for each key down, indexed by DirectInput key code.
+    // How often the window has lost the focus so far: DirectInput unacquires
+    // its foreground devices on each loss, even one that is over by the next
+    // read.
+    virtual uint32_t focusLosses() = 0;
+    // How often the display has lost the memory of its surfaces so far (an
+    // exclusive full-screen display does when another program takes the
+    // screen); DirectDraw then reports every surface lost until restored.
+    virtual uint32_t displayLosses() = 0;
+    // Bit 7 set for each key down or pressed since the last read, indexed by
+    // DirectInput key code (see PressLatch).
     virtual void readKeyboard(uint8_t keys[256]) = 0;
-    // The motion since the last read and the left button.
+    // The motion since the last read and the left button (see PressLatch).
     virtual MouseRead readMouse() = 0;
 
     // Clock: milliseconds, wrapping at 32 bits.

@@ -37,12 +37,38 @@ class HeadlessDevice : public Device {
     void setTicks(uint32_t now);
     void advance(uint32_t milliseconds); // moves the clock (and renders audio)
 
-    // Scripted input: what the next reads return.
-    void keyDown(int code) { keys_[code & 0xFF] = 0x80; }
-    void keyUp(int code) { keys_[code & 0xFF] = 0; }
-    void moveMouse(int dx, int dy) { dx_ += dx, dy_ += dy; }
-    void setButton(bool down) { leftDown_ = down; }
-    void setFocus(bool focus) { focus_ = focus; }
+    // Scripted input: what the next reads return. A key or the button
+    // pressed and released again before the next read reads as down once,
+    // as a tap does; tapKey and tapButton script such a tap. A window in the
+    // background gets none of it.
+    void keyDown(int code) {
+        if (focus_)
+            latch_.key(static_cast<uint8_t>(code), true);
+    }
+    void keyUp(int code) { latch_.key(static_cast<uint8_t>(code), false); }
+    void tapKey(int code) {
+        if (focus_)
+            latch_.tapKey(static_cast<uint8_t>(code));
+    }
+    void moveMouse(int dx, int dy) {
+        if (focus_)
+            dx_ += dx, dy_ += dy;
+    }
+    void setButton(bool down) {
+        if (focus_ || !down)
+            latch_.button(down);
+    }
+    void tapButton() {
+        if (focus_)
+            latch_.tapButton();
+    }
+    // Losing the focus lets go of every key and the button, unacquires the
+    // input devices and loses the display's surfaces, as another program
+    // coming to the front does; the input and the display stay away until
+    // the focus is back.
+    void setFocus(bool focus);
+    // The display alone loses its surfaces (the focus stays).
+    void loseDisplay() { ++displayLosses_; }
     void requestClose() { closeRequested_ = true; }
 
     // Hooks: called after each presented frame (with its number, from 1) and
@@ -78,6 +104,8 @@ class HeadlessDevice : public Device {
     void pumpEvents() override {}
     bool takeCloseRequest() override;
     bool hasFocus() override { return focus_; }
+    uint32_t focusLosses() override { return focusLosses_; }
+    uint32_t displayLosses() override { return displayLosses_; }
     void readKeyboard(uint8_t keys[256]) override;
     MouseRead readMouse() override;
     uint32_t ticks() override;
@@ -91,10 +119,11 @@ class HeadlessDevice : public Device {
 
     uint32_t now_ = 0;
     uint64_t elapsed_ = 0; // total milliseconds since the device was made
-    uint8_t keys_[256] = {};
+    PressLatch latch_;
     int32_t dx_ = 0, dy_ = 0;
-    bool leftDown_ = false;
     bool focus_ = true;
+    uint32_t focusLosses_ = 0;
+    uint32_t displayLosses_ = 0;
     bool closeRequested_ = false;
     bool displayOpen_ = false;
     int presented_ = 0;

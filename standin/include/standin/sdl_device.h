@@ -26,6 +26,8 @@ class SdlDevice : public Device {
     void pumpEvents() override;
     bool takeCloseRequest() override;
     bool hasFocus() override;
+    uint32_t focusLosses() override;
+    uint32_t displayLosses() override;
     void readKeyboard(uint8_t keys[256]) override;
     MouseRead readMouse() override;
     uint32_t ticks() override;

@@ -39,7 +39,8 @@ struct BlitRecord {
 };
 void TraceBlits(std::vector<BlitRecord>* trace); // null stops tracing
 
-// Number of live DirectDraw surfaces, for tests of set-up and teardown.
+// Number of live DirectDraw surfaces (the primary surface, its back buffer
+// and every off-screen surface), for tests of set-up, teardown and reloading.
 // Clippers and DirectDraw objects are not counted.
 int LiveSurfaceCount();
 
