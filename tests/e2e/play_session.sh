@@ -2,7 +2,10 @@
 # A player's session with the real executable in an X server of 1024 x 768,
 # so the game's picture lands on the screen pixel for pixel: the title, Start
 # lit, a game, a back-row soldier shot, panning, Escape, Quit, the credits and
-# the exit code. Sound goes to a file through SDL's disk audio driver.
+# the exit code. Clicks and Escape are quick taps, as a touchpad and a
+# quick finger give them: a press and release between two of the game's
+# reads of the devices still counts, once. Sound goes to a file through SDL's
+# disk audio driver.
 # Usage: play_session.sh RUN_DIR PROBE ARTIFACT_DIR
 . "$(dirname "$0")/lib.sh"
 RUN_DIR=$1
@@ -40,7 +43,7 @@ counter() {
     [ "$got" = "$2" ] || fail "$1 counter shows $got, expected $2"
 }
 move() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.4; }
-click() { xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.5; }
+click() { xdotool click 1; sleep 0.5; }
 
 shot title
 shows Haupt/Hauptbild.bmp 0 0
@@ -73,10 +76,8 @@ shot panned
 d=$("$PROBE" compare "$SHOT" "$RUN_DIR/Bilder/Hintergrund/Himmel.bmp" 0 0)
 awk "BEGIN { exit !($d >= 3) }" || fail "the view did not pan (sky difference $d)"
 
-# Escape returns to the title (held across a poll: the keyboard is a state).
-xdotool keydown Escape
-sleep 0.2
-xdotool keyup Escape
+# A tap of Escape returns to the title.
+xdotool key Escape
 sleep 0.5
 shot title-again
 shows Haupt/Hauptbild.bmp 0 0 20

@@ -142,14 +142,12 @@ click
 # screen (50 x 86 pixels, 0.55% of the screen) may have begun to rise.
 wait_for_frame play "$WORK/headless-play.ppm" 20 99
 
-# Escape. The game returns the wParam of the last message its main loop took,
-# and the loop takes none once the menu runs; the Escape key's own messages
-# carry 27 (VK_ESCAPE). So the mouse jiggles by a pixel every 10 ms while the
-# key is held for a second: the loop runs at least one 30 ms frame between
-# seeing Escape and opening the menu and takes the messages that came
-# meanwhile first, so its last message is a mouse move (wParam 0). The key
-# comes up long after the menu has opened, and the X server sends no
-# repeats (Xvfb -r).
+# Escape, held for a second: the Windows build reads the keyboard through the
+# system's DirectInput, which gives the state at each read and keeps no
+# taps, so the key must be down across a poll. The mouse moves by a pixel and
+# back every 10 ms meanwhile: window messages keep arriving while the game
+# leaves play, and the crosshair ends where it was. The key comes up long
+# after the menu has opened, and the X server sends no repeats (Xvfb -r).
 jiggle=""
 for _ in $(seq 1 50); do
     jiggle="$jiggle mousemove_relative -- 1 0 sleep 0.01 mousemove_relative -- -1 0 sleep 0.01"

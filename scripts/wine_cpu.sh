@@ -1,0 +1,109 @@
+#!/bin/sh
+# Measures the processor share of the Windows build under Wine while playing:
+# Kastellon.exe starts in a private X server, a click on Start begins a game,
+# and the processor time of the game's process over a stretch of play is
+# divided by the wall time. Several builds are measured one after the other
+# in one run, on one Wine prefix, so that their figures compare.
+#
+# Usage: scripts/wine_cpu.sh SECONDS NAME=DIST_DIR [NAME=DIST_DIR ...]
+#   SECONDS    how long each build plays while it is measured
+#   DIST_DIR   a folder with Kastellon.exe and its pictures and sounds
+# Prints one line per build: its name and the share of one core (100% = one
+# core busy all the time), for the game's process and for wineserver.
+# With SHOT_TOOL (the end-to-end tests' probe) and SHOT_DIR set in the
+# environment, a screenshot of each build's play is kept as SHOT_DIR/NAME.ppm.
+# Needs Wine, Xvfb and xdotool. Wine is set up as tests/wine/title_start_quit.sh
+# explains (virtual desktop of 1024x768, no Mono or Gecko, ALSA's null device).
+set -e
+SECONDS_PLAYED=$1
+shift
+[ $# -gt 0 ] || { echo "usage: $0 SECONDS NAME=DIST_DIR ..." >&2; exit 2; }
+for tool in wine wineserver Xvfb xdotool; do
+    command -v $tool >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=
+GAME_PID=
+cleanup() {
+    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -r -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 1 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+DISPLAY=":$(cat "$WORK/display")"
+HOME="$WORK/home"
+WINEPREFIX="$WORK/prefix"
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+unset WAYLAND_DISPLAY
+mkdir -p "$HOME"
+echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
+{
+    wineboot -i &&
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f &&
+        wineserver -w
+} >"$WORK/wineboot.log" 2>&1
+
+# Processor time in clock ticks of the processes whose command line holds $1.
+ticks_of() {
+    total=0
+    for pid in $(pgrep -f "$1"); do
+        t=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)
+        total=$((total + t))
+    done
+    echo "$total"
+}
+
+HZ=$(getconf CLK_TCK)
+for entry in "$@"; do
+    name=${entry%%=*}
+    dist=${entry#*=}
+    (cd "$dist" && exec wine Kastellon.exe) >"$WORK/$name.log" 2>&1 &
+    GAME_PID=$!
+    # The title: give Wine time to start the program and show it.
+    for _ in $(seq 1 60); do
+        xdotool search --name 'Wine desktop' >/dev/null 2>&1 && break
+        sleep 0.5
+    done
+    sleep 12
+    xdotool windowfocus "$(xdotool search --name 'Wine desktop' | head -n 1)"
+    sleep 1
+    # From the crosshair's start (500, 340) up onto Start, and a click.
+    xdotool mousemove_relative -- 0 -100
+    sleep 0.5
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 2
+    game0=$(ticks_of 'Kastellon.exe')
+    server0=$(ticks_of wineserver)
+    start=$(date +%s.%N)
+    sleep "$SECONDS_PLAYED"
+    game1=$(ticks_of 'Kastellon.exe')
+    server1=$(ticks_of wineserver)
+    end=$(date +%s.%N)
+    if [ -n "$SHOT_TOOL" ] && [ -n "$SHOT_DIR" ]; then
+        "$SHOT_TOOL" grab "$SHOT_DIR/$name.ppm" || true
+    fi
+    awk -v n="$name" -v g=$((game1 - game0)) -v s=$((server1 - server0)) -v hz="$HZ" \
+        -v a="$start" -v b="$end" \
+        'BEGIN { w = b - a; printf "%s: game %.1f%%, wineserver %.1f%% of one core over %.1f s of play\n", n, 100 * g / hz / w, 100 * s / hz / w, w }'
+    kill -KILL "$GAME_PID" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=
+    sleep 1
+done
