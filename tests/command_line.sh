@@ -38,11 +38,12 @@ for args in "--bogus" "-h" "--Window" "--window=1" "window" "" "--window --bogus
         fail "'$args' gives no reason and usage on standard error: $(cat "$OUT/stderr")"
 done
 
-# The good options alone get as far as looking for a display.
+# The good options alone get as far as looking for a display, whose absence
+# ends start-up with 1 and says why.
 for args in "--window" "--fullscreen" "--fullscreen --window"; do
     # shellcheck disable=SC2086
     run $args
-    [ "$code" = 0 ] && grep -q "display" "$OUT/stderr" ||
+    [ "$code" = 1 ] && grep -q "display" "$OUT/stderr" ||
         fail "'$args' without a display: exit $code, $(cat "$OUT/stderr")"
 done
 [ "$failed" = 0 ] && echo "PASS: --help, --version and refused options"
