@@ -411,6 +411,15 @@ bool SdlDevice::openDisplay(int width, int height) {
         return d.width == width && d.height == height;
     if (!openVideo(nullptr))
         return false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas, exactly the picture's
+    // size: the page scales it to the browser window (aspect kept) and
+    // switches to full screen itself, since a browser allows that only on a
+    // click or key of the player's.
+    d.window = SDL_CreateWindow("Kastellon", 0, 0, width, height, 0);
+    if (!d.window)
+        return false;
+#else
     // A borderless window covering the desktop, and full screen where a window
     // manager understands that: without one (a bare X server) the window
     // still covers the screen. Started windowed, an ordinary window of the
@@ -429,6 +438,7 @@ bool SdlDevice::openDisplay(int width, int height) {
     // up to 100 ms to see whether a window manager obliges, and the title
     // need not wait for that.
     d.fullscreenPending = !d.startWindowed;
+#endif
 
     // OpenGL where a graphics processor draws it; SDL's software renderer
     // where OpenGL would only run on the processor, which takes several
