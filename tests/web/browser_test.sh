@@ -15,6 +15,7 @@ if [ -z "$page" ] || [ -z "$build" ]; then
     echo "usage: sh $0 PAGE_DIR NATIVE_BUILD_DIR [ARTIFACTS_DIR]" >&2
     exit 2
 fi
+build=$(cd "$build" && pwd)
 chromium=${KASTELLON_CHROMIUM:-/usr/bin/chromium}
 for tool in node npm python3; do
     command -v "$tool" >/dev/null || {
