@@ -9,7 +9,8 @@
 #   and the browser's processor time over wall time meanwhile (all of
 #   chromium's processes, percent of one core);
 # - the play frame of the desktop benchmark (BM_PlayFrame) composed in
-#   WebAssembly, beside the native time of the same frame (kastellon_bench).
+#   WebAssembly, beside the native time of the same frame (kastellon_bench),
+#   both as wall time.
 # Runs Debian's chromium headless through tests/web (puppeteer-core).
 #
 # Usage: scripts/bench-web.sh [--build DIR] [--loads N] [--play SECONDS]
@@ -61,8 +62,9 @@ page, native_path, web_path, loads, play = sys.argv[1:6]
 web = json.load(open(web_path))
 native = {}
 for b in json.load(open(native_path))["benchmarks"]:
+    # Wall time, as the browser's figure is: on a busy machine both wait alike.
     if b.get("aggregate_name") == "median":
-        native[b["run_name"]] = b["cpu_time"]  # microseconds
+        native[b["run_name"]] = b["real_time"]  # microseconds
 size = lambda name: os.path.getsize(os.path.join(page, name))
 sent = {"kastellon.wasm.gz": "code (WebAssembly)", "kastellon.data.gz": "data (pictures, sounds)",
         "kastellon.js": "script", "index.html": "page", "sw.js": "offline worker"}
@@ -86,11 +88,11 @@ rows = []
 for line in web.get("frameBench", []):
     parts = line.split()
     if len(parts) == 3 and parts[0].startswith("BM_PlayFrame/"):
-        wasm = float(parts[1])
+        wasm, best = float(parts[1]), float(parts[2])
         nat = native.get(parts[0])
         ratio = wasm / nat if nat else float("nan")
         worst = max(worst, ratio)
-        rows.append((parts[0], wasm, nat, ratio))
+        rows.append((parts[0], wasm, best, nat, ratio))
 if rows:
     print(f"| play frame, WebAssembly / native (worst pan) | {worst:.2f}x | <= 3x | {'yes' if worst <= 3 else 'no'} |")
 print()
@@ -101,10 +103,10 @@ for name, what in sent.items():
     print(f"| {name} ({what}) | {size(name) / 1e3:.0f} kB | {size(plain) / 1e3:.0f} kB |")
 print()
 if rows:
-    print("| play frame | WebAssembly | native | ratio |")
+    print("| play frame | WebAssembly, median (best) | native, median | ratio of medians |")
     print("|---|---|---|---|")
-    for name, wasm, nat, ratio in rows:
-        print(f"| {name} | {wasm:.0f} µs | {nat:.0f} µs | {ratio:.2f}x |")
+    for name, wasm, best, nat, ratio in rows:
+        print(f"| {name} | {wasm:.0f} µs ({best:.0f} µs) | {nat:.0f} µs | {ratio:.2f}x |")
     print()
 print(f"First title frames (ms): {', '.join('%.0f' % t for t in web['firstTitleFrameAllMs'])}; play session {float(web['playSeconds']):.1f} s.")
 EOF
