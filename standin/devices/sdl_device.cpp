@@ -2,6 +2,9 @@
 
 #include "frame_scaler.h"
 #include <standin/pixel_convert.h>
+#ifdef __EMSCRIPTEN__
+#include "web_platform.h"
+#endif
 
 #include <SDL.h>
 
@@ -540,6 +543,15 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     }
     if (!d.texture)
         return;
+#ifdef __EMSCRIPTEN__
+    // In the browser the frame goes onto the page's canvas directly, which
+    // takes a fraction of the time SDL's renderer needs there. The canvas
+    // does not wait for the display: waitVerticalBlank keeps the 60 Hz.
+    if (PresentToCanvas(pixels, pitch, width, height)) {
+        d.vsyncWaits = false;
+        return;
+    }
+#endif
     // One copy into the texture, straight from the game's buffer.
     SDL_Rect area{0, 0, width, height};
     void* texels = nullptr;

@@ -1,5 +1,5 @@
 // What the SDL device needs in the browser besides SDL itself: waits that
-// hand control back to the page.
+// hand control back to the page, and frames put onto the canvas directly.
 //
 // The game waits in loops of its own (the frame clock, the menus, the
 // credits), and the device sleeps inside them through the C++ library's
@@ -11,10 +11,13 @@
 // spins) so that every sleep of the stand-in does that.
 #ifdef __EMSCRIPTEN__
 
+#include "web_platform.h"
+
 #include <emscripten.h>
 
 #include <cerrno>
 #include <ctime>
+#include <vector>
 
 extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
     if (!wanted || wanted->tv_sec < 0 || wanted->tv_nsec < 0 || wanted->tv_nsec >= 1000000000L) {
@@ -31,5 +34,54 @@ extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
         left->tv_sec = 0, left->tv_nsec = 0;
     return 0;
 }
+
+// The canvas takes 8-bit RGBA. Through SDL's software renderer a frame is
+// converted by SDL's general blitter and then copied and made opaque pixel by
+// pixel in script, most of the browser's time per frame; here it is widened
+// once (a loop the compiler vectorises) and handed over in one block.
+// clang-format off
+EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height), {
+    var canvas = Module['canvas'];
+    if (!canvas)
+        return 0;
+    if (Module['kastellonCanvas'] !== canvas) {
+        Module['kastellonContext'] = canvas.getContext('2d');
+        Module['kastellonCanvas'] = canvas;
+    }
+    var context = Module['kastellonContext'];
+    if (!context)
+        return 0;
+    var image = Module['kastellonImage'];
+    if (!image || image.width !== width || image.height !== height)
+        image = Module['kastellonImage'] = context.createImageData(width, height);
+    // One block copy out of the program's memory (an ImageData made over that
+    // memory itself is not safe to draw: the memory can grow and move).
+    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    context.putImageData(image, 0, 0);
+    return 1;
+});
+// clang-format on
+
+namespace standin {
+
+bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height) {
+    // The page has one canvas, so one frame buffer serves every present.
+    static std::vector<uint32_t> frame;
+    frame.resize(static_cast<size_t>(width) * height);
+    uint32_t* out = frame.data();
+    for (int y = 0; y < height; ++y, pixels += pitch) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = pixels[x];
+            uint32_t red = pixel >> 11, green = (pixel >> 5) & 0x3F, blue = pixel & 0x1F;
+            red = (red << 3) | (red >> 2);
+            green = (green << 2) | (green >> 4);
+            blue = (blue << 3) | (blue >> 2);
+            *out++ = 0xFF000000u | (blue << 16) | (green << 8) | red; // bytes R, G, B, A
+        }
+    }
+    return kastellon_put_frame(reinterpret_cast<const uint8_t*>(frame.data()), width, height) != 0;
+}
+
+} // namespace standin
 
 #endif
