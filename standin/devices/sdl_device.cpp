@@ -533,6 +533,17 @@ void SdlDevice::closeDisplay() {
 
 void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
     Impl& d = *impl_;
+#ifdef __EMSCRIPTEN__
+    // In the browser the frame goes onto the page's canvas directly (the
+    // page scales it), in one block copy: through the window's surface each
+    // frame would also be copied and made opaque pixel by pixel in script.
+    // The canvas does not wait for the display: waitVerticalBlank keeps the
+    // 60 Hz.
+    if (d.window && PresentToCanvas(pixels, pitch, width, height)) {
+        d.vsyncWaits = false;
+        return;
+    }
+#endif
     if (d.ownScaling && width == d.width && height == d.height) {
         d.presentOnSurface(pixels, pitch);
         if (d.fullscreenPending) {
@@ -543,15 +554,6 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     }
     if (!d.texture)
         return;
-#ifdef __EMSCRIPTEN__
-    // In the browser the frame goes onto the page's canvas directly, which
-    // takes a fraction of the time SDL's renderer needs there. The canvas
-    // does not wait for the display: waitVerticalBlank keeps the 60 Hz.
-    if (PresentToCanvas(pixels, pitch, width, height)) {
-        d.vsyncWaits = false;
-        return;
-    }
-#endif
     // One copy into the texture, straight from the game's buffer.
     SDL_Rect area{0, 0, width, height};
     void* texels = nullptr;

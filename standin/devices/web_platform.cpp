@@ -35,10 +35,10 @@ extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
     return 0;
 }
 
-// The canvas takes 8-bit RGBA. Through SDL's software renderer a frame is
-// converted by SDL's general blitter and then copied and made opaque pixel by
-// pixel in script, most of the browser's time per frame; here it is widened
-// once (a loop the compiler vectorises) and handed over in one block.
+// The canvas takes 8-bit RGBA. Through SDL (its renderer or the window's
+// surface) a frame is converted to 32 bits and then copied and made opaque
+// pixel by pixel in script, most of the browser's time per frame; here it is
+// widened once (a loop the compiler vectorises) and handed over in one block.
 // clang-format off
 EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height), {
     var canvas = Module['canvas'];
