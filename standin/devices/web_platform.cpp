@@ -5,10 +5,10 @@
 // credits), and the device sleeps inside them through the C++ library's
 // sleep_until, which ends in nanosleep. In the browser a sleeping program
 // must return to the page, or nothing is drawn, no event arrives and the
-// tab hangs. The program is built with ASYNCIFY, so emscripten_sleep can
-// unwind the stack to the browser's event loop and rewind it when the time is
-// up; this definition of nanosleep takes the place of the C library's (which
-// spins) so that every sleep of the stand-in does that.
+// tab hangs. The program is built with ASYNCIFY, so a sleep can unwind the
+// stack to the browser's event loop and rewind it when the time is up; this
+// definition of nanosleep takes the place of the C library's (which spins)
+// so that every sleep of the stand-in does that.
 #ifdef __EMSCRIPTEN__
 
 #include "web_platform.h"
@@ -18,6 +18,29 @@
 #include <cerrno>
 #include <ctime>
 #include <vector>
+
+// Sleeps through the browser's event loop. A timer set from a timer's own
+// callback, as every wait after the first would be, is held back to at least
+// 4 ms by the browser; that stretched the game's 30 ms frames to about 32.
+// Set from a message instead (one hop through a MessageChannel), the timer
+// keeps its millisecond. A tab in the background still has its timers slowed.
+// clang-format off
+EM_JS(void, kastellon_sleep, (unsigned int ms), {
+    Asyncify.handleSleep(function (wakeUp) {
+        var channel = Module['kastellonSleepChannel'];
+        if (!channel) {
+            channel = Module['kastellonSleepChannel'] = new MessageChannel();
+            channel.port1.onmessage = function () {
+                var wait = channel.wait;
+                channel.wait = null;
+                safeSetTimeout(wait.wakeUp, wait.ms); // as emscripten_sleep wakes
+            };
+        }
+        channel.wait = { wakeUp: wakeUp, ms: ms };
+        channel.port2.postMessage(0);
+    });
+});
+// clang-format on
 
 extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
     if (!wanted || wanted->tv_sec < 0 || wanted->tv_nsec < 0 || wanted->tv_nsec >= 1000000000L) {
@@ -29,7 +52,7 @@ extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
     unsigned int whole = static_cast<unsigned int>(ms);
     if (whole < ms)
         whole++;
-    emscripten_sleep(whole);
+    kastellon_sleep(whole);
     if (left)
         left->tv_sec = 0, left->tv_nsec = 0;
     return 0;
