@@ -41,6 +41,11 @@ if [ -n "$dev" ]; then
     # OpenGL on Mesa's software renderer. 64-bit because a 32-bit Wine needs
     # i386 packages and a kernel that runs 32-bit programs.
     packages="$packages g++-mingw-w64-x86-64-win32 wine wine64 libgl1-mesa-dri"
+    # ---- The browser build and its test ----
+    # Emscripten compiles the game and SDL2 (from Debian's source, unpacked
+    # with dpkg-dev's tools) to WebAssembly; the test drives Debian's chromium
+    # with puppeteer-core from npm.
+    packages="$packages emscripten chromium nodejs npm"
 fi
 
 missing=""

@@ -18,3 +18,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTELLON_SANIT
 cmake --build build-sanitize -j"$(nproc)" --target kastellon_tests assets
 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" \
     -E '^(screenshot_tool|assets_test.*|layering_check.*|e2e_.*|wine_.*|package_.*|command_line)$'
+
+# ---- The browser build, played in headless chromium ----
+# scripts/web.sh compiles SDL2 for the browser once into ~/.cache/kastellon,
+# then the game; tests/web/browser_test.sh plays it (skipped, 77, without
+# chromium or Node).
+sh scripts/web.sh >/dev/null
+sh tests/web/browser_test.sh build-web/page build || [ $? -eq 77 ]

@@ -2,6 +2,9 @@
 
 #include "frame_scaler.h"
 #include <standin/pixel_convert.h>
+#ifdef __EMSCRIPTEN__
+#include "web_platform.h"
+#endif
 
 #include <SDL.h>
 
@@ -399,6 +402,15 @@ bool SdlDevice::openDisplay(int width, int height) {
         return d.width == width && d.height == height;
     if (!openVideo(nullptr))
         return false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas, exactly the picture's
+    // size: the page scales it to the browser window (aspect kept) and
+    // switches to full screen itself, since a browser allows that only on a
+    // click or key of the player's.
+    d.window = SDL_CreateWindow("Kastellon", 0, 0, width, height, 0);
+    if (!d.window)
+        return false;
+#else
     // A borderless window covering the desktop, and full screen where a window
     // manager understands that: without one (a bare X server) the window
     // still covers the screen. Started windowed, an ordinary window of the
@@ -417,6 +429,7 @@ bool SdlDevice::openDisplay(int width, int height) {
     // up to 100 ms to see whether a window manager obliges, and the title
     // need not wait for that.
     d.fullscreenPending = !d.startWindowed;
+#endif
 
     // OpenGL where a graphics processor draws it; SDL's software renderer
     // where OpenGL would only run on the processor, which takes several
@@ -508,6 +521,17 @@ void SdlDevice::closeDisplay() {
 
 void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
     Impl& d = *impl_;
+#ifdef __EMSCRIPTEN__
+    // In the browser the frame goes onto the page's canvas directly (the
+    // page scales it), in one block copy: through the window's surface each
+    // frame would also be copied and made opaque pixel by pixel in script.
+    // The canvas does not wait for the display: waitVerticalBlank keeps the
+    // 60 Hz.
+    if (d.window && PresentToCanvas(pixels, pitch, width, height)) {
+        d.vsyncWaits = false;
+        return;
+    }
+#endif
     if (d.ownScaling && width == d.width && height == d.height) {
         d.presentOnSurface(pixels, pitch);
         if (d.fullscreenPending) {

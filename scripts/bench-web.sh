@@ -1,0 +1,114 @@
+#!/bin/sh
+# Measures the browser build and prints the figures as a table (Markdown),
+# beside their targets:
+# - the download: the page's files as sent (code and data gzip-compressed)
+#   and unpacked;
+# - the time from navigation to the first title frame on the canvas, from a
+#   local server and an empty cache (median of --loads N loads);
+# - frames per second and the longest gap between two frames while playing,
+#   and the browser's processor time over wall time meanwhile (all of
+#   chromium's processes, percent of one core);
+# - the play frame of the desktop benchmark (BM_PlayFrame) composed in
+#   WebAssembly, beside the native time of the same frame (kastellon_bench),
+#   both as wall time.
+# Runs Debian's chromium headless through tests/web (puppeteer-core).
+#
+# Usage: scripts/bench-web.sh [--build DIR] [--loads N] [--play SECONDS]
+#                             [--markdown FILE]
+#   --build DIR      the native CMake build directory (default: build)
+#   --loads N        page loads timed (default 5)
+#   --play SECONDS   length of the play session (default 10)
+#   --markdown FILE  also write the table to FILE
+set -e
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD=build
+LOADS=5
+PLAY=10
+MARKDOWN=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build) BUILD=$2; shift 2 ;;
+    --loads) LOADS=$2; shift 2 ;;
+    --play) PLAY=$2; shift 2 ;;
+    --markdown) MARKDOWN=$2; shift 2 ;;
+    *) echo "usage: $0 [--build DIR] [--loads N] [--play SECONDS] [--markdown FILE]" >&2
+       exit 2 ;;
+    esac
+done
+case "$MARKDOWN" in
+"" | /*) ;;
+*) MARKDOWN=$ROOT/$MARKDOWN ;;
+esac
+
+PAGE=$(sh scripts/web.sh)
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+cmake --build build-web --target kastellon_frame_bench -j"$(nproc)" >&2
+cmake --build "$BUILD" --target kastellon_bench -j"$(nproc)" >&2
+if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >&2
+fi
+
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+"$BUILD/kastellon_bench" --benchmark_filter='^BM_PlayFrame/' --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_out="$OUT/native.json" \
+    --benchmark_out_format=json >/dev/null
+node tests/web/bench.mjs "$PAGE" "$ROOT/build-web/bench" "$LOADS" "$PLAY" >"$OUT/web.json"
+
+python3 - "$PAGE" "$OUT/native.json" "$OUT/web.json" "$LOADS" "$PLAY" >"$OUT/table.md" <<'EOF'
+import json, os, sys
+page, native_path, web_path, loads, play = sys.argv[1:6]
+web = json.load(open(web_path))
+native = {}
+for b in json.load(open(native_path))["benchmarks"]:
+    # Wall time, as the browser's figure is: on a busy machine both wait alike.
+    if b.get("aggregate_name") == "median":
+        native[b["run_name"]] = b["real_time"]  # microseconds
+size = lambda name: os.path.getsize(os.path.join(page, name))
+sent = {"kastellon.wasm.gz": "code (WebAssembly)", "kastellon.data.gz": "data (pictures, sounds)",
+        "kastellon.js": "script", "index.html": "page", "sw.js": "offline worker"}
+total = sum(size(n) for n in sent)
+mb = lambda b: f"{b / 1e6:.2f} MB"
+load = os.getloadavg()
+print("Machine: %s, %d cores, load average %.2f %.2f %.2f after the run; %s." % (
+    os.uname().machine, os.cpu_count(), *load, "Debian's chromium, headless, software drawing"))
+print()
+print("| measure | figure | target | met |")
+print("|---|---|---|---|")
+print(f"| download, as sent | {mb(total)} | <= 5 MB | {'yes' if total <= 5e6 else 'no'} |")
+ft = web["firstTitleFrameMs"]
+print(f"| page load to first title frame (median of {loads}) | {ft:.0f} ms | <= 1500 ms | {'yes' if ft <= 1500 else 'no'} |")
+fps = web["framesPerSecond"]
+print(f"| frames per second while playing | {fps:.1f} | steady 33 | {'yes' if fps >= 32 else 'no'} |")
+print(f"| longest gap between frames while playing | {web['longestFrameGapMs']:.0f} ms | | |")
+print(f"| browser processor time while playing | {web['cpuPercent']:.1f} % of one core | | |")
+worst = 0
+rows = []
+for line in web.get("frameBench", []):
+    parts = line.split()
+    if len(parts) == 3 and parts[0].startswith("BM_PlayFrame/"):
+        wasm, best = float(parts[1]), float(parts[2])
+        nat = native.get(parts[0])
+        ratio = wasm / nat if nat else float("nan")
+        worst = max(worst, ratio)
+        rows.append((parts[0], wasm, best, nat, ratio))
+if rows:
+    print(f"| play frame, WebAssembly / native (worst pan) | {worst:.2f}x | <= 3x | {'yes' if worst <= 3 else 'no'} |")
+print()
+print("| file | as sent | unpacked |")
+print("|---|---|---|")
+for name, what in sent.items():
+    plain = name[:-3] if name.endswith(".gz") else name
+    print(f"| {name} ({what}) | {size(name) / 1e3:.0f} kB | {size(plain) / 1e3:.0f} kB |")
+print()
+if rows:
+    print("| play frame | WebAssembly, median (best) | native, median | ratio of medians |")
+    print("|---|---|---|---|")
+    for name, wasm, best, nat, ratio in rows:
+        print(f"| {name} | {wasm:.0f} µs ({best:.0f} µs) | {nat:.0f} µs | {ratio:.2f}x |")
+    print()
+print(f"First title frames (ms): {', '.join('%.0f' % t for t in web['firstTitleFrameAllMs'])}; play session {float(web['playSeconds']):.1f} s.")
+EOF
+cat "$OUT/table.md"
+[ -z "$MARKDOWN" ] || cp "$OUT/table.md" "$MARKDOWN"
