@@ -19,6 +19,10 @@ LPDIRECTINPUTDEVICE8A keyboardDevice = NULL;
 LPDIRECTINPUTDEVICE8A mouseDevice = NULL;
 const char* startupError = NULL;
 
+// The display mode and the clip area, in pixels.
+static int screenWidth = 1024;
+static int screenHeight = 768;
+
 int InitDirectX(HWND window) {
     if (DirectDrawCreate(NULL, &directDraw, NULL) != DD_OK) {
         startupError = "Kastellon cannot start: no display was found to show the game on.";

@@ -10,8 +10,6 @@ DIMOUSESTATE mouseState;
 int mouseHeld = 0;
 int mouseClicked = 0;
 DWORD frameStartTick = 0;
-int screenWidth = 1024;
-int screenHeight = 768;
 
 BYTE programRunning = 1;
 BYTE menuActive = 1;

@@ -18,8 +18,6 @@ extern DIMOUSESTATE mouseState; // last mouse read, motion since the one before 
 extern int mouseHeld;        // 1 once the left button was seen down
 extern int mouseClicked;     // 1 once it was then seen up again: a completed click
 extern DWORD frameStartTick; // GetTickCount at the start of the main loop's pass, ms (WinMain)
-extern int screenWidth;      // display mode and clip area, pixels: 1024 (never changed)
-extern int screenHeight;     // 768 (never changed)
 
 // The main wall, the ground, the gate, the towers, the rocks, the meerkats
 // and the crate move this many times as fast as the pan; bullet holes are
