@@ -44,8 +44,12 @@ if [ -n "$dev" ]; then
     # ---- The browser build and its test ----
     # Emscripten compiles the game and SDL2 (from Debian's source, unpacked
     # with dpkg-dev's tools) to WebAssembly; the test drives Debian's chromium
-    # with puppeteer-core from npm.
-    packages="$packages emscripten chromium nodejs npm"
+    # with puppeteer-core from npm. Node.js and npm count as present when their
+    # commands are: a machine may have them from elsewhere (NodeSource's
+    # nodejs bundles npm and conflicts with Debian's npm package).
+    packages="$packages emscripten chromium"
+    command -v node >/dev/null || packages="$packages nodejs"
+    command -v npm >/dev/null || packages="$packages npm"
 fi
 
 missing=""
