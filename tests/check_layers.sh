@@ -3,7 +3,7 @@
 # header, a test for the platform, or a header of the stand-in layer other
 # than the Windows-named ones (standin/include/*.h), such as a device's
 # (standin/headless_device.h, standin/sdl_device.h) or a private one from
-# standin/src or standin/devices.
+# standin/src or standin/devices; or game/ including render/.
 cd "$1" || exit 2
 game="shell platform game render sound"
 status=0
@@ -26,6 +26,15 @@ pattern="#\s*include\s*[<\"]([^>\"]*/)?(standin|devices|src)/|#\s*include\s*[<\"
 found=$(grep -rnE "$pattern" $game)
 if [ -n "$found" ]; then
     echo "the game's folders include stand-in or device headers:"
+    echo "$found"
+    status=1
+fi
+
+# The layers run one way: game/ lays out and decides, render/ draws what game/
+# left in the state; game/ never reaches into render/.
+found=$(grep -rnE '#\s*include\s*[<"]([^>"]*/)?render/' game)
+if [ -n "$found" ]; then
+    echo "game/ includes render/ (render/ uses game/, never the other way):"
     echo "$found"
     status=1
 fi

@@ -11,8 +11,8 @@ failed=0
 make_tree() {
     rm -rf "$WORK/tree"
     mkdir -p "$WORK/tree"
-    for folder in shell platform game render sound; do
-        mkdir -p "$WORK/tree/$folder"
+    for dir in shell platform game render sound; do
+        mkdir -p "$WORK/tree/$dir"
     done
     (cd "$SOURCE" && find standin -name '*.h') | while read -r header; do
         mkdir -p "$WORK/tree/$(dirname "$header")"
@@ -49,6 +49,8 @@ render|#include "pixels.h"
 sound|#include "../standin/src/ref_counted.h"
 game|#  include "standin/devices/sdl_device.cpp"
 platform|#include <surface_access.h>
+game|#include "render/render.h"
+game|#include "../render/render.h"
 CASES
 [ "$failed" = 0 ] && echo "PASS: check_layers.sh passes a clean tree and catches every case"
 exit $failed
