@@ -141,8 +141,11 @@ class PictureMemoryTest : public GameTest {
 
 TEST_F(PictureMemoryTest, EveryPictureSetTheGameCouldUseFits) {
     // 51 pictures, each as large as the screen.
-    for (int i = 0; i < 51; i++)
-        ASSERT_NE(standin::CreateOffscreenSurface(directDrawObject, 1024, 768), nullptr) << i;
+    for (int i = 0; i < 51; i++) {
+        LPDIRECTDRAWSURFACE surface = standin::CreateOffscreenSurface(directDrawObject, 1024, 768);
+        ASSERT_NE(surface, nullptr) << i;
+        held.push_back(surface);
+    }
 }
 
 TEST_F(PictureMemoryTest, AFolderOfRleBombsTakesNoMoreThanTheBudget) {
