@@ -41,5 +41,6 @@ set(KASTELLON_STANDIN_SOURCES
 list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
 set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless_device.cpp)
-set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp)
+set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
+                          ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)

@@ -1,6 +1,8 @@
-// The SDL device's own scaler: bilinear, even across the picture, and a
-// frame scaled row by row as it changes equals the same frame scaled whole.
+// The SDL device's own scaler: bilinear, even across the picture, a frame
+// scaled row by row as it changes equals the same frame scaled whole, and
+// every path (portable, SSE2, AVX2, AVX-512) gives the same pixels.
 #include "standin/devices/frame_scaler.h"
+#include <standin/pixel_convert.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 namespace {
 
 using standin::FrameScaler;
+using Path = standin::FrameScaler::Path;
 
 uint8_t Red(uint32_t pixel) {
     return uint8_t(pixel >> 16);
@@ -22,9 +25,9 @@ uint16_t Pixel(int red5, int green6) {
     return uint16_t((red5 << 11) | (green6 << 5));
 }
 
-std::vector<uint32_t> ScaleWhole(const std::vector<uint16_t>& frame, int sw, int sh, int tw,
-                                 int th) {
-    FrameScaler scaler;
+std::vector<uint32_t> ScaleWhole(const std::vector<uint16_t>& frame, int sw, int sh, int tw, int th,
+                                 Path path = FrameScaler::Paths().back()) {
+    FrameScaler scaler(path);
     scaler.resize(sw, sh, tw, th);
     std::vector<uint32_t> out(size_t(tw) * th, 0);
     scaler.scale(frame.data(), sw, out.data(), tw * 4);
@@ -134,6 +137,58 @@ TEST(FrameScalerTest, InvalidateRedrawsTheWholeTarget) {
     EXPECT_EQ(band.top, 0);
     EXPECT_EQ(band.bottom, 18);
     EXPECT_EQ(target, ScaleWhole(frame, 16, 12, 24, 18));
+}
+
+// A black and a white pixel stretched to four: the outer two take their
+// source pixel, the inner two lie a quarter and three quarters of the way
+// (rounded to the nearest level), on every path.
+TEST(FrameScalerTest, TwoPixelsStretchedToFourMeetHalfWay) {
+    const std::vector<uint16_t> frame{0x0000, 0xFFFF};
+    for (Path path : FrameScaler::Paths()) {
+        std::vector<uint32_t> out = ScaleWhole(frame, 2, 1, 4, 1, path);
+        EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000000, 0xFF404040, 0xFFBFBFBF, 0xFFFFFFFF}))
+            << FrameScaler::PathName(path);
+    }
+}
+
+// Every path gives the portable path's pixels, whole and after changes, at
+// sizes that exercise the vector loops' ends (widths not a multiple of the
+// vector's, targets narrower than one vector, shrinking, the game's own
+// 1024 x 768 into 1440 x 1080). The frames hold random pixels and stripes
+// of black and white, the largest steps between neighbours.
+TEST(FrameScalerTest, EveryPathGivesThePortablePixels) {
+    struct Case {
+        int sw, sh, tw, th;
+    };
+    const Case cases[] = {{64, 48, 90, 67}, {61, 7, 203, 20},       {5, 3, 7, 4},
+                          {64, 48, 50, 37}, {64, 48, 64, 48},       {40, 30, 41, 30},
+                          {37, 11, 37, 29}, {1024, 768, 1440, 1080}};
+    for (const Case& c : cases) {
+        std::mt19937 random(11);
+        std::vector<uint16_t> frame(size_t(c.sw) * c.sh);
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x)
+                frame[size_t(y) * c.sw + x] =
+                    y % 3 == 1 ? uint16_t((x + y) % 2 ? 0xFFFF : 0) : uint16_t(random());
+        const std::vector<uint32_t> expected =
+            ScaleWhole(frame, c.sw, c.sh, c.tw, c.th, Path::Portable);
+        std::vector<uint16_t> changed = frame;
+        for (int x = 0; x < c.sw; ++x)
+            changed[size_t(c.sh / 2) * c.sw + x] = uint16_t(random());
+        const std::vector<uint32_t> expectedChanged =
+            ScaleWhole(changed, c.sw, c.sh, c.tw, c.th, Path::Portable);
+        for (Path path : FrameScaler::Paths()) {
+            SCOPED_TRACE(testing::Message() << FrameScaler::PathName(path) << " " << c.sw << "x"
+                                            << c.sh << " to " << c.tw << "x" << c.th);
+            FrameScaler scaler(path);
+            scaler.resize(c.sw, c.sh, c.tw, c.th);
+            std::vector<uint32_t> target(size_t(c.tw) * c.th, 0);
+            scaler.scale(frame.data(), c.sw, target.data(), c.tw * 4);
+            ASSERT_EQ(target, expected);
+            scaler.scale(changed.data(), c.sw, target.data(), c.tw * 4);
+            ASSERT_EQ(target, expectedChanged);
+        }
+    }
 }
 
 } // namespace
