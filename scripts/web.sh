@@ -94,10 +94,14 @@ fi
 cmake --build build --target assets -j"$(nproc)" >&2
 
 # ---- The game ----
+# The first configure goes through emcmake, which names Emscripten's
+# toolchain; later ones only renew the two folders the build takes.
 if [ ! -f build-web/CMakeCache.txt ]; then
-    emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release >&2
+    emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
+        -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" >&2
+else
+    cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" >&2
 fi
-cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" >&2
 cmake --build build-web -j"$(nproc)" >&2
 
 page="$root/build-web/page"
