@@ -42,5 +42,6 @@ list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
 set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless_device.cpp)
 set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
-                          ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp)
+                          ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
+                          ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)

@@ -1,6 +1,7 @@
 #include <standin/sdl_device.h>
 
 #include "frame_scaler.h"
+#include "tick_pacer.h"
 #include <standin/pixel_convert.h>
 #ifdef __EMSCRIPTEN__
 #include "web_platform.h"
@@ -213,9 +214,17 @@ struct SdlDevice::Impl {
     // Pacing: the clock behind ticks(), the 60 Hz of waitVerticalBlank when
     // presenting does not wait for the display, and the texture's filter.
     using Clock = std::chrono::steady_clock;
-    Clock::time_point clockStart = Clock::now();
-    uint64_t lastTick = ~uint64_t(0);
-    int readsThisTick = 0;
+    struct SteadyClock : TickPacer::Clock {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        TickPacer::Micros now() override {
+            return std::chrono::duration_cast<TickPacer::Micros>(std::chrono::steady_clock::now() -
+                                                                 start);
+        }
+        void sleepUntil(TickPacer::Micros when) override {
+            std::this_thread::sleep_until(start + when);
+        }
+    } steadyClock;
+    TickPacer pacer{steadyClock};
     Clock::time_point nextBlank{};   // the next blank of our own 60 Hz
     Clock::time_point lastPresent{}; // when the last present returned
     int quickPresents = 0;           // presents in a row far quicker than the display
@@ -521,6 +530,7 @@ void SdlDevice::closeDisplay() {
 
 void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
     Impl& d = *impl_;
+    d.pacer.presented();
 #ifdef __EMSCRIPTEN__
     // In the browser the frame goes onto the page's canvas directly (the
     // page scales it), in one block copy: through the window's surface each
@@ -705,27 +715,7 @@ MouseRead SdlDevice::readMouse() {
 }
 
 uint32_t SdlDevice::ticks() {
-    // A game waits for its frame time by reading the clock in a loop. The
-    // third read within one millisecond sleeps until the next millisecond
-    // begins, so such a wait gives the processor back instead of spinning,
-    // and is still over within the millisecond it is due. Two reads (the end
-    // of one wait and the start of the next frame) never sleep.
-    Impl& d = *impl_;
-    using std::chrono::milliseconds;
-    auto sinceStart = [&d] {
-        return uint64_t(
-            std::chrono::duration_cast<milliseconds>(Impl::Clock::now() - d.clockStart).count());
-    };
-    uint64_t now = sinceStart();
-    if (now == d.lastTick && ++d.readsThisTick >= 3) {
-        std::this_thread::sleep_until(d.clockStart + milliseconds(now + 1));
-        now = sinceStart();
-    }
-    if (now != d.lastTick) {
-        d.lastTick = now;
-        d.readsThisTick = 1;
-    }
-    return static_cast<uint32_t>(now);
+    return static_cast<uint32_t>(impl_->pacer.read());
 }
 
 void SdlDevice::sleepMilliseconds(uint32_t ms) {
