@@ -12,8 +12,8 @@
 # core busy all the time), for the game's process and for wineserver.
 # With SHOT_TOOL (the end-to-end tests' probe) and SHOT_DIR set in the
 # environment, a screenshot of each build's play is kept as SHOT_DIR/NAME.ppm.
-# Needs Wine, Xvfb and xdotool. Wine is set up as tests/wine/title_start_quit.sh
-# explains (virtual desktop of 1024x768, no Mono or Gecko, ALSA's null device).
+# Needs Wine, Xvfb and xdotool. Wine is set up by scripts/wine_prefix.sh, as
+# tests/wine/title_start_quit.sh explains.
 set -e
 SECONDS_PLAYED=$1
 shift
@@ -34,28 +34,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -r -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-DISPLAY=":$(cat "$WORK/display")"
-HOME="$WORK/home"
-WINEPREFIX="$WORK/prefix"
-WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
-export DISPLAY HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-unset WAYLAND_DISPLAY
-mkdir -p "$HOME"
-echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
-{
-    wineboot -i &&
-        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
-        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f &&
-        wineserver -w
-} >"$WORK/wineboot.log" 2>&1
+. "$(dirname "$0")/xserver.sh"
+xserver_start 1024x768 -r || exit 1
+XVFB_PID=$XSERVER_PID
+. "$(dirname "$0")/wine_prefix.sh"
+wine_prefix_make "$WORK"
 
 # Processor time in clock ticks of the processes whose command line holds $1.
 ticks_of() {

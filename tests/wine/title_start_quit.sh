@@ -79,21 +79,9 @@ fail() {
 . "$(dirname "$0")/../../scripts/xserver.sh"
 xserver_start 1024x768 -r 2>"$WORK/xvfb.log" || fail "Xvfb did not start"
 XVFB_PID=$XSERVER_PID
-HOME="$WORK/home"
-WINEPREFIX="$WORK/prefix"
-WINEDEBUG=${KASTELLON_WINEDEBUG:--all} # e.g. err+all,+ddraw to see what Wine does
-WINEDLLOVERRIDES="mscoree,mshtml="
-export DISPLAY HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-unset WAYLAND_DISPLAY
-
-mkdir -p "$HOME"
-echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
-{
-    wineboot -i &&
-        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
-        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f &&
-        wineserver -w
-} >"$WORK/wineboot.log" 2>&1 || fail "could not make the Wine prefix"
+. "$(dirname "$0")/../../scripts/wine_prefix.sh"
+# KASTELLON_WINEDEBUG=err+all,+ddraw shows what Wine does.
+wine_prefix_make "$WORK" "${KASTELLON_WINEDEBUG:--all}" || fail "could not make the Wine prefix"
 
 (cd "$RUN_DIST" && exec wine Kastellon.exe) >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
