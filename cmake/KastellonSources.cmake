@@ -1,18 +1,19 @@
 # The source lists of the stand-in layer, its devices and the game, as
 # absolute paths, for every CMake project that compiles them (this one, the
 # Windows build in windows/ and the browser build). Include it, then use:
-#   KASTELLON_GAME_SOURCES      the game: shell/, platform/, game/, render/, sound/
+#   KASTELLON_GAME_SOURCES      the game: state/, shell/, platform/, game/, render/, sound/
 #   KASTELLON_STANDIN_SOURCES   the stand-in for the Windows interfaces (needs SDL2)
 #   KASTELLON_HEADLESS_SOURCES  the headless device (tests, benchmarks, tools)
 #   KASTELLON_SDL_SOURCES       the SDL2 device (the real window, input and sound)
 #   KASTELLON_MAIN_SOURCES      main() for systems without Windows
+#   KASTELLON_WEB_SOURCES       the browser's waits (with the SDL2 device, under Emscripten)
 # and KASTELLON_ROOT, the folder that holds them (also the game's include root;
 # the stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
 # A new source file is added here by hand.
 get_filename_component(KASTELLON_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 set(KASTELLON_GAME_SOURCES
-    shell/game_state.cpp
+    state/game_state.cpp
     shell/screens.cpp
     shell/winmain.cpp
     platform/display.cpp
@@ -45,3 +46,4 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
+set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp)

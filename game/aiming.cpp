@@ -2,7 +2,7 @@
 // shared with the title menu, the instructions and the credits.
 #include "game/game.h"
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "sound/sound.h"
 
 #include <dinput.h>
@@ -57,7 +57,7 @@ void HandlePlayInput() {
         mouseHeld = 0;
 
         int played = 0;
-        PlayFirstIdleVoice(shotGroup, 8, -1000, &played);
+        PlayFirstIdleVoice(shotGroup, shotVoices, -1000, &played);
 
         // Tested against the positions of the frame on screen: the pan below
         // and the layout of this frame come after it.

@@ -2,12 +2,11 @@
 // sends a new crate down from above the screen at a random place.
 #include "game/game.h"
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "sound/sound.h"
 
 #include <cstdlib>
 
-static const float parachuteHeight = 100.0f;
 // The crate sinks while its top is not below this row, and rests at 600.
 static const float crateGround = 599.0f;
 
@@ -20,7 +19,7 @@ void TestCrateHit() {
         ammo = ammo + 11;
         crateWorldX = rand() % 4000;
         crateY = -crateHeight; // its bottom edge at the top of the screen
-        xxxDSound_Play(soundBuffers[16], 0, -500);
+        xxxDSound_Play(soundBuffers[soundCrateHit], 0, -500);
     }
 }
 

@@ -4,60 +4,47 @@
 // showed; render/ draws from them.
 #include "game/game.h"
 
-#include "shell/game_state.h"
-
-// Layer speeds relative to the pan: the sky moves with it, the distant wall
-// and its soldiers 1.3 times as fast, the main wall and everything on its
-// layer mainWallFactor (1.5) times.
-static const double distantFactor = 1.3;
-
-// Soldier rows: where the first soldier stands at pan 0, and the spacing.
-static const double backRowFirst = 320.0;
-static const float backRowSpacing = 190.0f;
-static const double middleRowFirst = 200.0;
-static const float middleRowSpacing = 340.0f;
-static const double frontRowFirst = 100.0;
-static const float frontRowSpacing = 525.0f;
+#include "state/game_state.h"
 
 // A soldier who is down stands again once the pan has carried him more than
 // 100 pixels past the left edge of the screen, or past the right edge.
 static const float reviveLeft = -100.0f;
-static const float reviveRight = 1024.0f;
+static const float reviveRight = (float)screenWidth;
 
 // Every element's screen x is scrollX * factor + offset, formed in double
 // precision and stored as a float; the meerkats' x is truncated to int.
 void LayoutPass() {
     skyCursor = scrollX;
     grassCursor = (float)(scrollX * mainWallFactor);
-    wallCursor = (float)(scrollX * mainWallFactor + 140.0);
-    smallWallCursor = (float)(scrollX * distantFactor + 215.0);
-    battlementCursor = (float)(scrollX * mainWallFactor + 140.0);
-    smallBattlementCursor = (float)(scrollX * distantFactor + 240.0);
-    gateX = (float)(scrollX * mainWallFactor + 1800.0);
-    leftWallX = (float)(scrollX * distantFactor + 45.0);
-    rightWallX = (float)(scrollX * distantFactor + 3330.0);
+    wallCursor = (float)(scrollX * mainWallFactor + wallOffset);
+    smallWallCursor = (float)(scrollX * distantFactor + smallWallOffset);
+    battlementCursor = (float)(scrollX * mainWallFactor + wallOffset);
+    smallBattlementCursor = (float)(scrollX * distantFactor + smallBattlementOffset);
+    gateX = (float)(scrollX * mainWallFactor + gateOffset);
+    leftWallX = (float)(scrollX * distantFactor + leftWallOffset);
+    rightWallX = (float)(scrollX * distantFactor + rightWallOffset);
 
-    smallTowerX[0] = (float)(scrollX * distantFactor + 215.0);
-    smallTowerX[1] = (float)(scrollX * distantFactor + 3270.0);
-    smallTowerTopX[0] = (float)(scrollX * distantFactor + 215.0);
-    smallTowerTopX[1] = (float)(scrollX * distantFactor + 3270.0);
+    smallTowerX[0] = (float)(scrollX * distantFactor + smallTowerOffset[0]);
+    smallTowerX[1] = (float)(scrollX * distantFactor + smallTowerOffset[1]);
+    smallTowerTopX[0] = (float)(scrollX * distantFactor + smallTowerOffset[0]);
+    smallTowerTopX[1] = (float)(scrollX * distantFactor + smallTowerOffset[1]);
 
-    towerX[0] = (float)(scrollX * mainWallFactor + 0.0);
-    towerX[1] = (float)(scrollX * mainWallFactor + 1650.0);
-    towerX[2] = (float)(scrollX * mainWallFactor + 2150.0);
-    towerX[3] = (float)(scrollX * mainWallFactor + 3840.0);
-    towerTopX[0] = (float)(scrollX * mainWallFactor + 0.0);
-    towerTopX[1] = (float)(scrollX * mainWallFactor + 1650.0);
-    towerTopX[2] = (float)(scrollX * mainWallFactor + 2150.0);
-    towerTopX[3] = (float)(scrollX * mainWallFactor + 3840.0);
+    towerX[0] = (float)(scrollX * mainWallFactor + towerOffset[0]);
+    towerX[1] = (float)(scrollX * mainWallFactor + towerOffset[1]);
+    towerX[2] = (float)(scrollX * mainWallFactor + towerOffset[2]);
+    towerX[3] = (float)(scrollX * mainWallFactor + towerOffset[3]);
+    towerTopX[0] = (float)(scrollX * mainWallFactor + towerOffset[0]);
+    towerTopX[1] = (float)(scrollX * mainWallFactor + towerOffset[1]);
+    towerTopX[2] = (float)(scrollX * mainWallFactor + towerOffset[2]);
+    towerTopX[3] = (float)(scrollX * mainWallFactor + towerOffset[3]);
 
-    rockX[0] = (float)(scrollX * mainWallFactor + 500.0);
-    rockX[1] = (float)(scrollX * mainWallFactor + 1560.0);
-    rockX[2] = (float)(scrollX * mainWallFactor + 2700.0);
+    rockX[0] = (float)(scrollX * mainWallFactor + rockOffset[0]);
+    rockX[1] = (float)(scrollX * mainWallFactor + rockOffset[1]);
+    rockX[2] = (float)(scrollX * mainWallFactor + rockOffset[2]);
 
-    meerkatX[0] = (int)(scrollX * mainWallFactor + 530.0);
-    meerkatX[1] = (int)(scrollX * mainWallFactor + 1590.0);
-    meerkatX[2] = (int)(scrollX * mainWallFactor + 2730.0);
+    meerkatX[0] = (int)(scrollX * mainWallFactor + meerkatOffset[0]);
+    meerkatX[1] = (int)(scrollX * mainWallFactor + meerkatOffset[1]);
+    meerkatX[2] = (int)(scrollX * mainWallFactor + meerkatOffset[2]);
 
     // The parachute hangs over the crate: the same formula, evaluated twice.
     crateX = (float)(crateWorldX + scrollX * mainWallFactor);

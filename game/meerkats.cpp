@@ -1,18 +1,15 @@
 // The three meerkats bobbing behind their rocks, and their hit display.
 #include "game/game.h"
 
-#include "shell/game_state.h"
-
-// Each meerkat turns when it stands at or beyond either of its limits.
-static const int meerkatLowerLimit[3] = {605, 652, 525};
-static const int meerkatUpperLimit[3] = {530, 577, 445};
+#include "state/game_state.h"
 
 // How long a hit meerkat is shown dead, in frames.
 static const int deathDisplayFrames = 30;
 
 // The limit test looks at the position before the step, so a meerkat moves
-// once more past a limit before it turns. A meerkat hit in this frame has step
-// 0 and stays where it is.
+// once more past a limit before it turns: it turns when it stands at or
+// beyond either limit. A meerkat hit in this frame has step 0 and stays where
+// it is.
 void MoveMeerkats() {
     for (int k = 0; k < 3; k++) {
         if (meerkatY[k] >= meerkatLowerLimit[k] || meerkatY[k] <= meerkatUpperLimit[k])

@@ -2,7 +2,7 @@
 // scores for every box it lies in.
 #include "game/game.h"
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "sound/sound.h"
 
 // The lowest row of each meerkat that can be hit, near the top of its rock.
@@ -21,7 +21,7 @@ static void ShootRow(const float* rowX, BYTE* rowAlive, int count, float width, 
             rowAlive[i] = 0;
             score += points;
             if (!*hitSoundPlayed)
-                PlayFirstIdleVoice(hitGroup, 5, volume, hitSoundPlayed);
+                PlayFirstIdleVoice(hitGroup, hitVoices, volume, hitSoundPlayed);
         }
     }
 }
@@ -34,7 +34,7 @@ void ResolveShot() {
         if (crosshairX >= meerkatX[k] && crosshairX <= meerkatX[k] + 35 &&
             crosshairY >= meerkatY[k] + 2 && crosshairY <= meerkatHitBottom[k]) {
             meerkatStep[k] = 0;
-            xxxDSound_Play(soundBuffers[2], 0, -300);
+            xxxDSound_Play(soundBuffers[soundMeerkatHit], 0, -300);
         }
     }
 

@@ -5,7 +5,7 @@
 // are acquired again.
 #include "platform/platform.h"
 
-#include "shell/shell.h"
+#include "state/game_state.h"
 
 #include <cstring>
 
@@ -18,10 +18,6 @@ LPDIRECTINPUT8A directInput = NULL;
 LPDIRECTINPUTDEVICE8A keyboardDevice = NULL;
 LPDIRECTINPUTDEVICE8A mouseDevice = NULL;
 const char* startupError = NULL;
-
-// The display mode and the clip area, in pixels.
-static int screenWidth = 1024;
-static int screenHeight = 768;
 
 int InitDirectX(HWND window) {
     if (DirectDrawCreate(NULL, &directDraw, NULL) != DD_OK) {

@@ -3,7 +3,7 @@
 // transparent colour, and everything is released at the end.
 #include "platform/platform.h"
 
-#include "shell/shell.h"
+#include "state/game_state.h"
 
 #include <bitmap_util.h>
 
@@ -54,10 +54,8 @@ struct Picture {
     int keyed;
 };
 
-#define PICTURE_COUNT 51
-
 // In load order.
-static const Picture pictures[PICTURE_COUNT] = {
+static const Picture pictures[] = {
     {"Bilder/Hintergrund/Himmel.bmp", &imgHimmel, 0},
     {"Bilder/Hintergrund/Gras.bmp", &imgGras, 0},
     {"Bilder/Hintergrund/Mauer.bmp", &imgMauer, 0},
@@ -110,12 +108,13 @@ static const Picture pictures[PICTURE_COUNT] = {
     {"Bilder/Haupt/Knopf4.bmp", &imgKnopf4, 0},
     {"Bilder/Haupt/Credits.bmp", &imgCredits, 0},
 };
+static const int pictureCount = sizeof(pictures) / sizeof(pictures[0]);
 
 // Loads every picture in catalogue order. A picture that does not load stays
 // null and the game goes on without it. Ends with the start-up reset of the
 // hole slots and the soldier rows.
 void LoadImages() {
-    for (int i = 0; i < PICTURE_COUNT; i++)
+    for (int i = 0; i < pictureCount; i++)
         *pictures[i].surface = LoadBitmapSurface(directDraw, pictures[i].fileName, 0, 0);
     ResetTargetTables();
 }
@@ -124,7 +123,7 @@ void LoadImages() {
 // new surface in place of its lost one, and keyed again. Nothing else is
 // reset: the game goes on where it was.
 void ReloadImages() {
-    for (int i = 0; i < PICTURE_COUNT; i++) {
+    for (int i = 0; i < pictureCount; i++) {
         if (*pictures[i].surface != NULL)
             (*pictures[i].surface)->Release();
         *pictures[i].surface = LoadBitmapSurface(directDraw, pictures[i].fileName, 0, 0);
@@ -142,14 +141,14 @@ void InitColorKeys() {
     colorKey.dwColorSpaceLowValue = primaryPixelFormat.dwGBitMask;
     colorKey.dwColorSpaceHighValue = primaryPixelFormat.dwGBitMask;
 
-    for (int i = 0; i < PICTURE_COUNT; i++) {
+    for (int i = 0; i < pictureCount; i++) {
         if (pictures[i].keyed && *pictures[i].surface != NULL)
             (*pictures[i].surface)->SetColorKey(DDCKEY_SRCBLT, &colorKey);
     }
 }
 
 void ReleaseImages() {
-    for (int i = 0; i < PICTURE_COUNT; i++) {
+    for (int i = 0; i < pictureCount; i++) {
         if (*pictures[i].surface != NULL) {
             (*pictures[i].surface)->Release();
             *pictures[i].surface = NULL;

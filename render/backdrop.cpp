@@ -7,7 +7,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 #include <ddraw.h>
 

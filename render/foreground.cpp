@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 #include <ddraw.h>
 
@@ -45,7 +45,6 @@ static void DrawMeerkats() {
 
 // Each rock hides the lower part of the meerkat behind it.
 static void DrawRocks() {
-    static const int rockTop[3] = {600, 650, 520};
     for (int i = 0; i < 3; i++)
         DrawPicture((int)rockX[i], rockTop[i], (int)(rockX[i] + 135), rockTop[i] + 93, imgFelsen);
 }
@@ -55,7 +54,7 @@ static void DrawCrateAndParachute() {
     DrawPicture((int)crateX, (int)crateY, (int)(crateX + crateWidth), (int)(crateY + crateHeight),
                 imgKiste);
     PlaceParachute();
-    DrawPicture((int)parachuteX, (int)parachuteY, (int)(parachuteX + 100), (int)crateY,
+    DrawPicture((int)parachuteX, (int)parachuteY, (int)(parachuteX + parachuteWidth), (int)crateY,
                 imgFallschirm);
 }
 

@@ -92,15 +92,20 @@ if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
 cmake --build build --target assets -j"$(nproc)" >&2
+# The generator also names the files it writes, which the page packs.
+assetgen="$root/build/tools/assetgen/kastellon-assetgen"
 
 # ---- The game ----
 # The first configure goes through emcmake, which names Emscripten's
-# toolchain; later ones only renew the two folders the build takes.
+# toolchain; later ones only renew the folders and the generator the build
+# takes.
 if [ ! -f build-web/CMakeCache.txt ]; then
     emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
-        -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" >&2
+        -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" \
+        -DKASTELLON_ASSETGEN="$assetgen" >&2
 else
-    cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" >&2
+    cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" \
+        -DKASTELLON_ASSETGEN="$assetgen" >&2
 fi
 cmake --build build-web -j"$(nproc)" >&2
 

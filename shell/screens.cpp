@@ -42,7 +42,7 @@ static void ClearBackBuffer() {
 // DDBLT_WAIT, the credits with it.
 static void DrawScreenPicture(LPDIRECTDRAWSURFACE picture, DWORD flags) {
     RECT rect;
-    SetRect(&rect, 0, 0, 1024, 768);
+    SetRect(&rect, 0, 0, screenWidth, screenHeight);
     backBuffer->Blt(&rect, picture, NULL, flags, NULL);
 }
 
@@ -89,7 +89,7 @@ static void MenuButton(const Button& button, LPDIRECTDRAWSURFACE highlight, BYTE
                        int* played, void (*choose)()) {
     if (CrosshairOver(button) && menuActive == 1) {
         if (*hover == 0)
-            PlayFirstIdleVoice(hoverGroup, 4, 0, played);
+            PlayFirstIdleVoice(hoverGroup, hoverVoices, 0, played);
         DrawHighlight(highlight, button);
         UpdateClickLatch();
         if (mouseClicked == 1)
@@ -163,7 +163,7 @@ void RunInstructions() {
 
         if (CrosshairOver(backButton)) {
             if (hoverBack == 0)
-                xxxDSound_Play(soundBuffers[0], 0, 0);
+                xxxDSound_Play(soundBuffers[soundHover], 0, 0);
             DrawHighlight(imgKnopf4, backButton);
             UpdateClickLatch();
             if (mouseClicked == 1) {

@@ -1,11 +1,11 @@
 // Game shell: the entry point with its main loop, the screens around play,
-// and (through shell/game_state.h) the process-wide game state.
+// and (through state/game_state.h) the process-wide game state.
 #pragma once
 
 #include <windows.h>
 #include <dinput.h>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 int InitWindow(HINSTANCE hInstance, int nCmdShow);
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,9 +4,11 @@
 
 DWORD soundStatus = 0;
 
-const int shotGroup[8] = {3, 4, 5, 6, 7, 8, 9, 10};
-const int hitGroup[5] = {11, 12, 13, 14, 15};
-const int hoverGroup[4] = {0, 17, 18, 19};
+const int shotGroup[shotVoices] = {soundShot1, soundShot2, soundShot3, soundShot4,
+                                   soundShot5, soundShot6, soundShot7, soundShot8};
+const int hitGroup[hitVoices] = {soundSoldierHit1, soundSoldierHit2, soundSoldierHit3,
+                                 soundSoldierHit4, soundSoldierHit5};
+const int hoverGroup[hoverVoices] = {soundHover, soundHover2, soundHover3, soundHover4};
 
 // Plays a buffer once. A buffer that is still playing goes on from where it
 // is with the new pan and volume; one that has ended starts from the

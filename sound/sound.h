@@ -6,8 +6,10 @@
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include "sound/sound_list.h"
+
 extern LPDIRECTSOUND directSound;
-extern LPDIRECTSOUNDBUFFER soundBuffers[20];
+extern LPDIRECTSOUNDBUFFER soundBuffers[soundCount];
 extern DWORD soundStatus;
 
 int xxxDSound_Init(HWND window);
@@ -21,9 +23,12 @@ void xxxDSound_Play(LPDIRECTSOUNDBUFFER buffer, LONG pan, LONG volume);
 void xxxDSound_Loop(LPDIRECTSOUNDBUFFER buffer, LONG pan, LONG volume, int on);
 
 // Voice groups: runs of buffers that serve one kind of event.
-extern const int shotGroup[8];
-extern const int hitGroup[5];
-extern const int hoverGroup[4];
+static const int shotVoices = 8;
+static const int hitVoices = 5;
+static const int hoverVoices = 4;
+extern const int shotGroup[shotVoices];
+extern const int hitGroup[hitVoices];
+extern const int hoverGroup[hoverVoices];
 // The first-idle-voice rule: plays the first member of `group` (count
 // members, tried in order while `played` is 0) whose status is not exactly
 // DSBSTATUS_PLAYING, at pan 0 and `volume`, and sets `played` to 1.

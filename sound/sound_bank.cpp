@@ -4,14 +4,14 @@
 // passes through adds its own box.
 #include "sound/sound.h"
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 LPDIRECTSOUND directSound = NULL;
-LPDIRECTSOUNDBUFFER soundBuffers[20];
+LPDIRECTSOUNDBUFFER soundBuffers[soundCount];
 
 static void SoundError(HWND owner, const char* text) {
     MessageBoxA(owner, text, "XXX", MB_OK);
@@ -30,7 +30,7 @@ int xxxDSound_Init(HWND window) {
     }
 
     char fileName[32];
-    for (int i = 0; i < 20; i++) {
+    for (int i = 0; i < soundCount; i++) {
         sprintf(fileName, "sound%d.wav", i);
         xxxDSound_Wave_laden(fileName, &soundBuffers[i]);
         // A file that failed before its buffer was made ends the loading;
@@ -42,7 +42,7 @@ int xxxDSound_Init(HWND window) {
 }
 
 void xxxDSound_Release() {
-    for (int i = 0; i < 20; i++) {
+    for (int i = 0; i < soundCount; i++) {
         if (soundBuffers[i] != NULL) {
             soundBuffers[i]->Release();
             soundBuffers[i] = NULL;
@@ -117,24 +117,34 @@ int xxxDSound_Wave_Open(char* fileName, WAVEFORMATEX* format, DWORD* size, BYTE*
     return 1;
 }
 
-int xxxDSound_Wave_Format(HMMIO file, WAVEFORMATEX* format) {
+// Finds a chunk of the file's WAVE form from the start of the file and leaves
+// the file at the chunk's data: 1 on success; 0 after a box saying which
+// level was not found.
+static int FindWaveChunk(HMMIO file, const char* chunkId, MMCKINFO* chunk) {
     MMCKINFO riffChunk;
-    MMCKINFO formatChunk;
 
     memset(&riffChunk, 0, sizeof(riffChunk));
-    memset(&formatChunk, 0, sizeof(formatChunk));
+    memset(chunk, 0, sizeof(*chunk));
     mmioSeek(file, 0, SEEK_SET);
     riffChunk.fccType = mmioStringToFOURCCA("WAVE", 0);
-    formatChunk.ckid = mmioStringToFOURCCA("fmt", 0);
+    chunk->ckid = mmioStringToFOURCCA(chunkId, 0);
 
     if (mmioDescend(file, &riffChunk, NULL, MMIO_FINDRIFF) != 0) {
         SoundError(hwnd, "DSound Fehler: mmioDescend() RIFF");
         return 0;
     }
-    if (mmioDescend(file, &formatChunk, &riffChunk, MMIO_FINDCHUNK) != 0) {
+    if (mmioDescend(file, chunk, &riffChunk, MMIO_FINDCHUNK) != 0) {
         SoundError(hwnd, "DSound Fehler: mmioDescend() CHUNK");
         return 0;
     }
+    return 1;
+}
+
+int xxxDSound_Wave_Format(HMMIO file, WAVEFORMATEX* format) {
+    MMCKINFO formatChunk;
+
+    if (!FindWaveChunk(file, "fmt", &formatChunk))
+        return 0;
     // 18 bytes: a plain PCM format chunk holds 16, and the two after it
     // land in cbSize, which PCM ignores. A short read is no error.
     if (mmioRead(file, (HPSTR)format, 18) < 0) {
@@ -145,23 +155,10 @@ int xxxDSound_Wave_Format(HMMIO file, WAVEFORMATEX* format) {
 }
 
 int xxxDSound_Wave_Daten(HMMIO file, DWORD* size, BYTE** data) {
-    MMCKINFO riffChunk;
     MMCKINFO dataChunk;
 
-    memset(&riffChunk, 0, sizeof(riffChunk));
-    memset(&dataChunk, 0, sizeof(dataChunk));
-    mmioSeek(file, 0, SEEK_SET);
-    riffChunk.fccType = mmioStringToFOURCCA("WAVE", 0);
-    dataChunk.ckid = mmioStringToFOURCCA("data", 0);
-
-    if (mmioDescend(file, &riffChunk, NULL, MMIO_FINDRIFF) != 0) {
-        SoundError(hwnd, "DSound Fehler: mmioDescend() RIFF");
+    if (!FindWaveChunk(file, "data", &dataChunk))
         return 0;
-    }
-    if (mmioDescend(file, &dataChunk, &riffChunk, MMIO_FINDCHUNK) != 0) {
-        SoundError(hwnd, "DSound Fehler: mmioDescend() CHUNK");
-        return 0;
-    }
     *size = dataChunk.cksize;
 
     // No sound buffer holds more than DSBSIZE_MAX bytes, so a larger size

@@ -3,9 +3,10 @@
 # header, a test for the platform, or a header of the stand-in layer other
 # than the Windows-named ones (standin/include/*.h), such as a device's
 # (standin/headless_device.h, standin/sdl_device.h) or a private one from
-# standin/src or standin/devices; or game/ including render/.
+# standin/src or standin/devices; game/ including render/; state/ including
+# any other game folder; or a folder below shell/ including shell/.
 cd "$1" || exit 2
-game="shell platform game render sound"
+game="state shell platform game render sound"
 status=0
 
 # shellcheck disable=SC2086 # the folder list is words on purpose
@@ -35,6 +36,23 @@ fi
 found=$(grep -rnE '#\s*include\s*[<"]([^>"]*/)?render/' game)
 if [ -n "$found" ]; then
     echo "game/ includes render/ (render/ uses game/, never the other way):"
+    echo "$found"
+    status=1
+fi
+
+# The process-wide state is the ground every game folder stands on: it
+# includes none of them, and only shell/ (WinMain, the loop, the screens)
+# sits above the others.
+found=$(grep -rnE '#\s*include\s*[<"]([^>"]*/)?(shell|platform|game|render|sound)/' state)
+if [ -n "$found" ]; then
+    echo "state/ includes a game folder (every folder reads state/, never the other way):"
+    echo "$found"
+    status=1
+fi
+# shellcheck disable=SC2086
+found=$(grep -rnE '#\s*include\s*[<"]([^>"]*/)?shell/' state platform game render sound)
+if [ -n "$found" ]; then
+    echo "a folder below shell/ includes shell/ (the state is in state/):"
     echo "$found"
     status=1
 fi

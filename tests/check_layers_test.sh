@@ -11,7 +11,7 @@ failed=0
 make_tree() {
     rm -rf "$WORK/tree"
     mkdir -p "$WORK/tree"
-    for dir in shell platform game render sound; do
+    for dir in state shell platform game render sound; do
         mkdir -p "$WORK/tree/$dir"
     done
     (cd "$SOURCE" && find standin -name '*.h') | while read -r header; do
@@ -19,8 +19,12 @@ make_tree() {
         : >"$WORK/tree/$header"
     done
     printf '%s\n' '#include <windows.h>' '#include <ddraw.h>' '#include <dinput.h>' \
-        '#include <bitmap_util.h>' '#include "game/game.h"' '#include <cstdio>' \
-        >"$WORK/tree/game/clean.cpp"
+        '#include <bitmap_util.h>' '#include "game/game.h"' '#include "state/game_state.h"' \
+        '#include <cstdio>' >"$WORK/tree/game/clean.cpp"
+    printf '%s\n' '#include "state/game_state.h"' '#include "game/game.h"' \
+        '#include "render/render.h"' >"$WORK/tree/shell/clean.cpp"
+    printf '%s\n' '#include <windows.h>' '#include "state/game_state.h"' \
+        >"$WORK/tree/state/clean.cpp"
 }
 
 make_tree
@@ -51,6 +55,14 @@ game|#  include "standin/devices/sdl_device.cpp"
 platform|#include <surface_access.h>
 game|#include "render/render.h"
 game|#include "../render/render.h"
+state|#include "shell/shell.h"
+state|#include "sound/sound.h"
+state|#include "../platform/platform.h"
+platform|#include "shell/shell.h"
+game|#include "shell/shell.h"
+render|#include "../shell/shell.h"
+sound|#include <shell/shell.h>
+state|#ifdef _WIN32
 CASES
 [ "$failed" = 0 ] && echo "PASS: check_layers.sh passes a clean tree and catches every case"
 exit $failed

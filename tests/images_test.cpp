@@ -35,7 +35,6 @@ TEST_F(ImagesTest, EveryPictureLoadsIntoItsOwnVariableAndIsReleasedOnce) {
     ASSERT_EQ(RunWinMain(), std::nullopt);
 
     const auto& catalogue = Catalogue();
-    ASSERT_EQ(catalogue.size(), 51u);
     for (const auto& picture : catalogue) {
         SCOPED_TRACE(picture.file);
         ASSERT_NE(*picture.surface, nullptr);
@@ -45,10 +44,10 @@ TEST_F(ImagesTest, EveryPictureLoadsIntoItsOwnVariableAndIsReleasedOnce) {
     ReleaseImages();
     for (const auto& picture : catalogue)
         EXPECT_EQ(*picture.surface, nullptr) << picture.file;
-    EXPECT_EQ(standin::LiveSurfaceCount(), liveAtFirstFrame - 51);
+    EXPECT_EQ(standin::LiveSurfaceCount(), liveAtFirstFrame - kPictureCount);
 
     ReleaseImages();
-    EXPECT_EQ(standin::LiveSurfaceCount(), liveAtFirstFrame - 51);
+    EXPECT_EQ(standin::LiveSurfaceCount(), liveAtFirstFrame - kPictureCount);
 }
 
 TEST_F(ImagesTest, ExactlyTheKeyedPicturesLetTheirGreenShowThrough) {

@@ -248,7 +248,7 @@ TEST_F(MenuTest, TheHoverSoundPlaysOncePerArrivalOnTheFirstIdleVoice) {
     };
     Play({off, onStart, onStart, onStart, onStart, off, onStart, off, onInstructions, off, onQuit,
           off, onStart});
-    ASSERT_NE(soundBuffers[0], nullptr) << "the sound bank did not load";
+    ASSERT_NE(soundBuffers[soundHover], nullptr) << "the sound bank did not load";
     ASSERT_EQ(voices.size(), 13u);
 
     auto expect = [&](int frame, bool v0, bool v17, bool v18, bool v19) {

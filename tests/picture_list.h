@@ -57,3 +57,8 @@
     X("Bilder/Haupt/Knopf3.bmp", imgKnopf3, 295, 79, false)                                        \
     X("Bilder/Haupt/Knopf4.bmp", imgKnopf4, 171, 56, false)                                        \
     X("Bilder/Haupt/Credits.bmp", imgCredits, 1024, 768, false)
+
+// How many pictures the list holds.
+#define KASTELLON_COUNT_PICTURE(file, surface, width, height, keyed) +1
+constexpr int kPictureCount = 0 KASTELLON_PICTURES(KASTELLON_COUNT_PICTURE);
+#undef KASTELLON_COUNT_PICTURE

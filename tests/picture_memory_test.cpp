@@ -140,8 +140,8 @@ class PictureMemoryTest : public GameTest {
 };
 
 TEST_F(PictureMemoryTest, EveryPictureSetTheGameCouldUseFits) {
-    // 51 pictures, each as large as the screen.
-    for (int i = 0; i < 51; i++) {
+    // Every picture of the list, each as large as the screen.
+    for (int i = 0; i < kPictureCount; i++) {
         LPDIRECTDRAWSURFACE surface = standin::CreateOffscreenSurface(directDrawObject, 1024, 768);
         ASSERT_NE(surface, nullptr) << i;
         held.push_back(surface);

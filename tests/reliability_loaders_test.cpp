@@ -92,22 +92,22 @@ TEST_F(ReliabilityLoadersTest, SoundsThatClaimTooMuchStopTheLoadingWhereTheLimit
     const std::string fmt = wav::Chunk("fmt ", wav::FormatContents(wav::Format{1, 2, 22050, 16}));
     const std::string file =
         wav::Riff(fmt + wav::ChunkClaiming("data", 48u << 20, wav::Pcm16({1, 2, 3, 4})));
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         wav::Write(wav::SoundName(i), file);
 
     StartUp();
 
     EXPECT_EQ(Boxes(), std::vector<std::string>{"DSound Fehler: CreateSoundBuffer()"});
-    EXPECT_NE(soundBuffers[0], nullptr);
-    EXPECT_NE(soundBuffers[1], nullptr);
-    for (int i = 2; i < 20; i++)
+    EXPECT_NE(soundBuffers[soundHover], nullptr);
+    EXPECT_NE(soundBuffers[soundBackground], nullptr);
+    for (int i = soundMeerkatHit; i < soundCount; i++)
         EXPECT_EQ(soundBuffers[i], nullptr) << i;
 
     // Releasing makes room again.
     xxxDSound_Release();
     xxxDSound_Init(hwnd);
-    EXPECT_NE(soundBuffers[1], nullptr);
-    EXPECT_EQ(soundBuffers[2], nullptr);
+    EXPECT_NE(soundBuffers[soundBackground], nullptr);
+    EXPECT_EQ(soundBuffers[soundMeerkatHit], nullptr);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ class ReliabilityMissingTest : public GameTest {
 
     // True for sounds 0 to count - 1: the loading stops at the first that fails.
     static std::vector<bool> FirstSounds(int count) {
-        std::vector<bool> loaded(20, false);
+        std::vector<bool> loaded(soundCount, false);
         for (int i = 0; i < count; i++)
             loaded[static_cast<size_t>(i)] = true;
         return loaded;
@@ -105,7 +105,7 @@ TEST_P(ReliabilityMissingPictureTest, TheGamePlaysWithoutItAndSaysNothing) {
     PlayShortSession();
 
     EXPECT_EQ(loadedPictures, AllPicturesBut(missing));
-    EXPECT_EQ(loadedSounds, FirstSounds(20));
+    EXPECT_EQ(loadedSounds, FirstSounds(soundCount));
     EXPECT_EQ(device.messageBoxes(), std::vector<std::string>{});
 }
 
@@ -118,8 +118,8 @@ std::string PictureName(const testing::TestParamInfo<int>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPicture, ReliabilityMissingPictureTest, testing::Range(0, 51),
-                         PictureName);
+INSTANTIATE_TEST_SUITE_P(EachPicture, ReliabilityMissingPictureTest,
+                         testing::Range(0, kPictureCount), PictureName);
 
 // ---- Each sound missing in turn ----
 
@@ -137,7 +137,7 @@ TEST_P(ReliabilityMissingSoundTest, TheLoadingStopsThereWithTwoBoxesAndTheGamePl
     EXPECT_EQ(device.messageBoxes(), openFailed);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachSound, ReliabilityMissingSoundTest, testing::Range(0, 20),
+INSTANTIATE_TEST_SUITE_P(EachSound, ReliabilityMissingSoundTest, testing::Range(0, int(soundCount)),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Sound" + std::to_string(info.param);
                          });
@@ -149,19 +149,19 @@ TEST_F(ReliabilityMissingTest, WithoutThePictureFolderNothingIsDrawnButTheGamePl
 
     PlayShortSession();
 
-    EXPECT_EQ(loadedPictures, std::vector<bool>(51, false));
-    EXPECT_EQ(loadedSounds, FirstSounds(20));
+    EXPECT_EQ(loadedPictures, std::vector<bool>(kPictureCount, false));
+    EXPECT_EQ(loadedSounds, FirstSounds(soundCount));
     EXPECT_EQ(device.messageBoxes(), std::vector<std::string>{});
 }
 
 TEST_F(ReliabilityMissingTest, InAnEmptyDirectoryOnlyTheFirstSoundIsReported) {
     std::filesystem::remove_all(dir.path() / "Bilder");
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         std::filesystem::remove(dir.path() / SoundFile(i));
 
     PlayShortSession();
 
-    EXPECT_EQ(loadedPictures, std::vector<bool>(51, false));
+    EXPECT_EQ(loadedPictures, std::vector<bool>(kPictureCount, false));
     EXPECT_EQ(loadedSounds, FirstSounds(0));
     EXPECT_EQ(device.messageBoxes(), openFailed);
 }
@@ -220,7 +220,7 @@ TEST_P(ReliabilityUnreadableTest, CountsAsMissing) {
     PlayShortSession();
 
     EXPECT_EQ(loadedPictures, AllPicturesBut(c.sound ? -1 : picture));
-    EXPECT_EQ(loadedSounds, FirstSounds(c.sound ? 5 : 20));
+    EXPECT_EQ(loadedSounds, FirstSounds(c.sound ? 5 : soundCount));
     EXPECT_EQ(device.messageBoxes(), c.sound ? openFailed : std::vector<std::string>{});
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 
 #include <standin/headless_device.h>
 #include <standin/surface_access.h>
@@ -343,13 +344,13 @@ inline IndexedPicture TestPicture(int i) {
     return picture;
 }
 
-// The 51 pictures and the 20 sounds, written below `dir`. Sound i lasts
+// The pictures and the sounds, written below `dir`. Sound i lasts
 // 1.5 s, long enough to be still playing a few dozen menu frames later.
 inline void WriteGameFiles(const std::filesystem::path& dir) {
     for (size_t i = 0; i < Catalogue().size(); i++)
         WriteFile(dir / Catalogue()[i].file,
                   EncodeBmp(TestPicture(static_cast<int>(i)), 24, BmpLayout::Plain));
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         WriteFile(dir / ("sound" + std::to_string(i) + ".wav"), EncodeWav(1500, 220.0 + 20 * i));
 }
 

@@ -67,31 +67,31 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
 class SoundBankLoadTest : public SoundGameTest, public testing::WithParamInterface<LoadCase> {};
 
 TEST_P(SoundBankLoadTest, EveryFileLoadsWithoutABox) {
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         wav::Write(wav::SoundName(i), GetParam().file);
 
     StartUp();
 
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     ASSERT_NE(directSound, nullptr);
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         ASSERT_NE(soundBuffers[i], nullptr) << i;
 
     // The buffer holds the data chunk's bytes, zeros where the file ended early.
     const std::string& expected = GetParam().expected;
     LPVOID region = NULL;
     DWORD bytes = 0;
-    ASSERT_EQ(soundBuffers[0]->Lock(0, static_cast<DWORD>(expected.size()), &region, &bytes, NULL,
-                                    NULL, 0),
+    ASSERT_EQ(soundBuffers[soundHover]->Lock(0, static_cast<DWORD>(expected.size()), &region,
+                                             &bytes, NULL, NULL, 0),
               DS_OK);
     EXPECT_EQ(bytes, expected.size());
     EXPECT_EQ(std::string(static_cast<char*>(region), bytes), expected);
     // Nothing beyond the data size.
     LPVOID beyond = NULL;
     DWORD beyondBytes = 0;
-    soundBuffers[0]->Unlock(region, bytes, NULL, 0);
-    EXPECT_NE(soundBuffers[0]->Lock(0, static_cast<DWORD>(expected.size() + 1), &beyond,
-                                    &beyondBytes, NULL, NULL, 0),
+    soundBuffers[soundHover]->Unlock(region, bytes, NULL, 0);
+    EXPECT_NE(soundBuffers[soundHover]->Lock(0, static_cast<DWORD>(expected.size() + 1), &beyond,
+                                             &beyondBytes, NULL, NULL, 0),
               DS_OK);
 }
 
@@ -194,7 +194,7 @@ TEST_P(SoundBankFailureTest, ShowsTheBoxesOfItsStepAndStopsTheLoading) {
     EXPECT_EQ(Boxes(), GetParam().boxes);
     // The DirectSound object stays; sound1.wav and the rest were never tried.
     EXPECT_NE(directSound, nullptr);
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         EXPECT_EQ(soundBuffers[i], nullptr) << i;
 }
 
@@ -213,7 +213,7 @@ TEST_F(SoundGameTest, WithSound7MissingSounds0To6LoadAndTheRestStayAbsent) {
 
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"DSound Fehler: mmioOpen()",
                                                  "DSound Fehler: xxxDSound_Wave_laden()"}));
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         EXPECT_EQ(soundBuffers[i] != nullptr, i < 7) << i;
 
     // What is missing is passed over: the shot group plays on voices 3 to 6
@@ -226,7 +226,7 @@ TEST_F(SoundGameTest, WithSound7MissingSounds0To6LoadAndTheRestStayAbsent) {
     int played = 0;
     PlayFirstIdleVoice(hitGroup, 5, -1200, &played);
     EXPECT_EQ(played, 0);
-    xxxDSound_Play(soundBuffers[16], 0, -500);
+    xxxDSound_Play(soundBuffers[soundCrateHit], 0, -500);
 }
 
 TEST_F(SoundGameTest, WithoutASoundDeviceOnlyOneBoxAndTheGameIsSilent) {
@@ -237,12 +237,12 @@ TEST_F(SoundGameTest, WithoutASoundDeviceOnlyOneBoxAndTheGameIsSilent) {
 
     EXPECT_EQ(Boxes(), std::vector<std::string>{"DSound Fehler: DirectSoundCreate()"});
     EXPECT_EQ(directSound, nullptr);
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         EXPECT_EQ(soundBuffers[i], nullptr) << i;
 
     // Every playing operation passes over the absent buffers.
-    xxxDSound_Loop(soundBuffers[1], 0, -2500, 1);
-    xxxDSound_Play(soundBuffers[2], 0, -300);
+    xxxDSound_Loop(soundBuffers[soundBackground], 0, -2500, 1);
+    xxxDSound_Play(soundBuffers[soundMeerkatHit], 0, -300);
     const std::pair<const int*, int> groups[] = {{shotGroup, 8}, {hitGroup, 5}, {hoverGroup, 4}};
     for (const auto& [group, count] : groups) {
         int played = 0;
@@ -265,7 +265,7 @@ TEST_F(SoundGameTest, AFailedCooperativeLevelReleasesTheObjectItself) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{"DSound Fehler: SetCooperativeLevel()"});
     EXPECT_EQ(directSound, nullptr);
     EXPECT_FALSE(device.audioOpen());
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         EXPECT_EQ(soundBuffers[i], nullptr) << i;
     xxxDSound_Release();
     xxxDSound_Release();
@@ -278,12 +278,12 @@ TEST_F(SoundGameTest, AllTwentyLoadAndReleaseTwiceIsHarmless) {
     StartUp();
 
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         EXPECT_NE(soundBuffers[i], nullptr) << i;
     EXPECT_TRUE(device.audioOpen());
 
     xxxDSound_Release();
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         EXPECT_EQ(soundBuffers[i], nullptr) << i;
     EXPECT_EQ(directSound, nullptr);
     EXPECT_FALSE(device.audioOpen());
@@ -305,7 +305,7 @@ TEST_F(SoundGameTest, TheTeardownReleasesTheBank) {
     ASSERT_TRUE(RunWinMain().has_value());
 
     EXPECT_EQ(directSound, nullptr);
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < soundCount; i++)
         EXPECT_EQ(soundBuffers[i], nullptr) << i;
     EXPECT_FALSE(device.audioOpen());
 }

@@ -87,9 +87,9 @@ TEST_F(SoundPlaybackTest, ADirectPlayOfASoundStillRunningDoesNotRestartIt) {
     StartUp();
 
     size_t start = FramesHeard();
-    xxxDSound_Play(soundBuffers[2], 0, -300);
+    xxxDSound_Play(soundBuffers[soundMeerkatHit], 0, -300);
     device.advance(100);
-    xxxDSound_Play(soundBuffers[2], 0, -300); // a second meerkat hit
+    xxxDSound_Play(soundBuffers[soundMeerkatHit], 0, -300); // a second meerkat hit
     device.advance(200);
     EXPECT_EQ(Status(2), DSBSTATUS_PLAYING);
     // A restart would drop back to the start of the ramp.
@@ -100,7 +100,7 @@ TEST_F(SoundPlaybackTest, ADirectPlayOfASoundStillRunningDoesNotRestartIt) {
     device.advance(300);
     EXPECT_EQ(Status(2), 0u);
     size_t again = FramesHeard();
-    xxxDSound_Play(soundBuffers[2], 0, -300);
+    xxxDSound_Play(soundBuffers[soundMeerkatHit], 0, -300);
     device.advance(10);
     EXPECT_LE(Left(again), 2);
     EXPECT_GT(Left(again + 200), Left(again));
@@ -136,7 +136,7 @@ TEST_F(SoundPlaybackTest, TheBackgroundLoopStartsInTheFirstPlayFrameAndIsNeverRe
     EXPECT_NEAR(Left(clicks[0]), 1687, 2);
 
     // Switched off, it stops.
-    xxxDSound_Loop(soundBuffers[1], 0, -2500, 0);
+    xxxDSound_Loop(soundBuffers[soundBackground], 0, -2500, 0);
     EXPECT_EQ(Status(1), 0u);
 }
 

@@ -17,7 +17,7 @@ class SoundGameTest : public GameTest {
   protected:
     // Writes sound0.wav to sound19.wav, each `frames` frames of a constant.
     void WriteAllSounds(int frames = 22050, int16_t value = 10000) {
-        for (int i = 0; i < 20; i++)
+        for (int i = 0; i < soundCount; i++)
             wav::Write(wav::SoundName(i), wav::Constant(frames, value));
     }
 

@@ -1,5 +1,7 @@
 #include "scene.hpp"
 
+#include "state/world.h"
+
 namespace assetgen {
 
 namespace {
@@ -11,64 +13,68 @@ void place(Canvas& c, const PictureSet& set, const char* path, double x, double 
 } // namespace
 
 void composeScene(Canvas& c, const PictureSet& set, double s, const SceneOptions& o) {
-    const double far = 1.3 * s, near = 1.5 * s;
+    const double far = distantFactor * s, near = mainWallFactor * s;
     for (int i = 0; i < 5; ++i) {
         place(c, set, "Bilder/Hintergrund/Himmel.bmp", s + 600 * i, 0);
     }
     for (int i = 0; i < 47; ++i) {
-        place(c, set, "Bilder/Hintergrund/ZinneKlein.bmp", far + 240 + 64 * i, 172);
+        place(c, set, "Bilder/Hintergrund/ZinneKlein.bmp", far + smallBattlementOffset + 64 * i,
+              172);
     }
     for (int i = 0; i < 7; ++i) {
         place(c, set, "Bilder/Hintergrund/Gras.bmp", near + 600 * i, 468);
     }
     for (int i = 0; i < 98; ++i) {
-        place(c, set, "Bilder/Hintergrund/MauerKlein.bmp", far + 215 + 32 * i, 200);
+        place(c, set, "Bilder/Hintergrund/MauerKlein.bmp", far + smallWallOffset + 32 * i, 200);
     }
-    for (double x : {215.0, 3270.0}) {
+    for (double x : smallTowerOffset) {
         place(c, set, "Bilder/Hintergrund/TurmmauerKlein.bmp", far + x, 200);
         place(c, set, "Bilder/Hintergrund/TurmspitzeKlein.bmp", far + x, 136);
     }
-    place(c, set, "Bilder/Hintergrund/MauerLinks.bmp", far + 45, 202);
-    place(c, set, "Bilder/Hintergrund/MauerRechts.bmp", far + 3330, 202);
+    place(c, set, "Bilder/Hintergrund/MauerLinks.bmp", far + leftWallOffset, 202);
+    place(c, set, "Bilder/Hintergrund/MauerRechts.bmp", far + rightWallOffset, 202);
     if (o.soldiers) {
-        for (int i = 0; i < 16; ++i) {
-            place(c, set, "Bilder/Soldaten/SoldatBlauHinten.bmp", far + 320 + 190 * i, 107);
+        for (int i = 0; i < backRowCount; ++i) {
+            place(c, set, "Bilder/Soldaten/SoldatBlauHinten.bmp",
+                  far + backRowFirst + backRowSpacing * i, backRowTop);
         }
-        for (int i = 0; i < 11; ++i) {
-            place(c, set, "Bilder/Soldaten/SoldatBlauMitte.bmp", near + 200 + 340 * i, 160);
+        for (int i = 0; i < middleRowCount; ++i) {
+            place(c, set, "Bilder/Soldaten/SoldatBlauMitte.bmp",
+                  near + middleRowFirst + middleRowSpacing * i, middleRowTop);
         }
     }
     for (int i = 0; i < 37; ++i) {
-        place(c, set, "Bilder/Hintergrund/Zinne.bmp", near + 140 + 100 * i, 250);
+        place(c, set, "Bilder/Hintergrund/Zinne.bmp", near + wallOffset + 100 * i, 250);
     }
     for (int i = 0; i < 80; ++i) {
-        place(c, set, "Bilder/Hintergrund/Mauer.bmp", near + 140 + 50 * i, 300);
+        place(c, set, "Bilder/Hintergrund/Mauer.bmp", near + wallOffset + 50 * i, 300);
     }
-    for (double x : {0.0, 1650.0, 2150.0, 3840.0}) {
+    for (double x : towerOffset) {
         place(c, set, "Bilder/Hintergrund/Turmmauer.bmp", near + x, 300);
         place(c, set, "Bilder/Hintergrund/Turmspitze.bmp", near + x, 200);
     }
-    place(c, set, "Bilder/Hintergrund/Tor.bmp", near + 1800, 300);
+    place(c, set, "Bilder/Hintergrund/Tor.bmp", near + gateOffset, 300);
     if (o.soldiers) {
-        for (int i = 0; i < 7; ++i) {
-            place(c, set, "Bilder/Soldaten/SoldatBlauVorne.bmp", near + 100 + 525 * i, 409);
+        for (int i = 0; i < frontRowCount; ++i) {
+            place(c, set, "Bilder/Soldaten/SoldatBlauVorne.bmp",
+                  near + frontRowFirst + frontRowSpacing * i, frontRowTop);
         }
     }
     if (o.foreground) {
-        const double rockX[] = {500, 1560, 2700};
-        const double rockY[] = {600, 650, 520};
+        // The meerkats half out of their holes, whatever their bobbing.
         const double meerkatY[] = {560, 600, 470};
         for (int k = 0; k < 3; ++k) {
             place(c, set,
                   k == o.deadMeerkat ? "Bilder/Figuren/ErdmaennchenTod.bmp"
                                      : "Bilder/Figuren/Erdmaennchen.bmp",
-                  near + rockX[k] + 30, meerkatY[k]);
+                  near + meerkatOffset[k], meerkatY[k]);
         }
         for (int k = 0; k < 3; ++k) {
-            place(c, set, "Bilder/Objekte/Felsen.bmp", near + rockX[k], rockY[k]);
+            place(c, set, "Bilder/Objekte/Felsen.bmp", near + rockOffset[k], rockTop[k]);
         }
-        place(c, set, "Bilder/Objekte/Kiste.bmp", near + 1200, o.crateY);
-        place(c, set, "Bilder/Objekte/Fallschirm.bmp", near + 1200, o.crateY - 100);
+        place(c, set, "Bilder/Objekte/Kiste.bmp", near + crateStartWorldX, o.crateY);
+        place(c, set, "Bilder/Objekte/Fallschirm.bmp", near + crateStartWorldX,
+              o.crateY - parachuteHeight);
     }
     if (o.hud) {
         static const char* const digits[] = {"Null",  "Eins",  "Zwei",   "Drei", "Vier",

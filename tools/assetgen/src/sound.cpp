@@ -1,6 +1,7 @@
 #include "sound.hpp"
 
 #include "noise.hpp"
+#include "sound/sound_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -359,20 +360,20 @@ void putTag(std::vector<uint8_t>& v, const char* tag) {
 } // namespace
 
 std::vector<Samples> synthesizeSounds() {
-    std::vector<Samples> sounds(20);
-    sounds[0] = hoverClick(1400, 1);
-    sounds[17] = hoverClick(1330, 17);
-    sounds[18] = hoverClick(1480, 18);
-    sounds[19] = hoverClick(1560, 19);
-    sounds[1] = backgroundLoop();
-    sounds[2] = meerkatSqueak();
-    for (int i = 3; i <= 10; ++i) {
-        sounds[i] = rifleShot(i - 3);
+    std::vector<Samples> sounds(soundCount);
+    sounds[soundHover] = hoverClick(1400, 1);
+    sounds[soundHover2] = hoverClick(1330, 17);
+    sounds[soundHover3] = hoverClick(1480, 18);
+    sounds[soundHover4] = hoverClick(1560, 19);
+    sounds[soundBackground] = backgroundLoop();
+    sounds[soundMeerkatHit] = meerkatSqueak();
+    for (int i = soundShot1; i <= soundShot8; ++i) {
+        sounds[i] = rifleShot(i - soundShot1);
     }
-    for (int i = 11; i <= 15; ++i) {
-        sounds[i] = soldierHit(i - 11);
+    for (int i = soundSoldierHit1; i <= soundSoldierHit5; ++i) {
+        sounds[i] = soldierHit(i - soundSoldierHit1);
     }
-    sounds[16] = crateBreak();
+    sounds[soundCrateHit] = crateBreak();
     return sounds;
 }
 

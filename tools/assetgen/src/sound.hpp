@@ -12,9 +12,9 @@ constexpr int kSampleRate = 22050;
 
 using Samples = std::vector<int16_t>;
 
-// Sounds 0 to 19, by index: 0 and 17-19 hover clicks, 1 the background loop,
-// 2 the meerkat's squeak, 3-10 rifle shots, 11-15 soldier hits, 16 the crate
-// breaking with a reward chime.
+// Every sound, indexed as the game names them (sound/sound_list.h): hover
+// clicks, the background loop, the meerkat's squeak, rifle shots, soldier
+// hits, and the crate breaking with a reward chime.
 std::vector<Samples> synthesizeSounds();
 
 // RIFF WAVE, 16-bit PCM, mono, with the plain 44-byte header.

@@ -2,6 +2,7 @@
 // directory: formats and sizes, the colour key, seamless tiles, the menu
 // buttons, the sounds' levels and the generator's determinism.
 #include "picture_list.h"
+#include "sound/sound_list.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,6 @@ const PictureEntry kPictures[] = {KASTELLON_PICTURES(KASTELLON_PICTURE_ENTRY)};
 // ---------------------------------------------------------------- pictures
 
 TEST(Pictures, AllExistAsTwentyFourBitBitmapsOfTheirExactSize) {
-    ASSERT_EQ(std::size(kPictures), 51u);
     for (const PictureEntry& entry : kPictures) {
         ASSERT_TRUE(fs::is_regular_file(entry.path)) << entry.path;
         const Bitmap bmp = readBmp(entry.path);
@@ -296,10 +296,13 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {0, 0.02, 0.2},   {1, 8.0, 20.0},  {2, 0.1, 1.0},   {3, 0.2, 0.999}, {4, 0.2, 0.999},
-    {5, 0.2, 0.999},  {6, 0.2, 0.999}, {7, 0.2, 0.999}, {8, 0.2, 0.999}, {9, 0.2, 0.999},
-    {10, 0.2, 0.999}, {11, 0.1, 1.0},  {12, 0.1, 1.0},  {13, 0.1, 1.0},  {14, 0.1, 1.0},
-    {15, 0.1, 1.0},   {16, 0.3, 2.5},  {17, 0.02, 0.2}, {18, 0.02, 0.2}, {19, 0.02, 0.2},
+    {soundHover, 0.02, 0.2},      {soundBackground, 8.0, 20.0}, {soundMeerkatHit, 0.1, 1.0},
+    {soundShot1, 0.2, 0.999},     {soundShot2, 0.2, 0.999},     {soundShot3, 0.2, 0.999},
+    {soundShot4, 0.2, 0.999},     {soundShot5, 0.2, 0.999},     {soundShot6, 0.2, 0.999},
+    {soundShot7, 0.2, 0.999},     {soundShot8, 0.2, 0.999},     {soundSoldierHit1, 0.1, 1.0},
+    {soundSoldierHit2, 0.1, 1.0}, {soundSoldierHit3, 0.1, 1.0}, {soundSoldierHit4, 0.1, 1.0},
+    {soundSoldierHit5, 0.1, 1.0}, {soundCrateHit, 0.3, 2.5},    {soundHover2, 0.02, 0.2},
+    {soundHover3, 0.02, 0.2},     {soundHover4, 0.02, 0.2},
 };
 
 std::string soundName(int i) {
@@ -307,7 +310,7 @@ std::string soundName(int i) {
 }
 
 TEST(Sounds, AllAreMonoSixteenBitPcmOfTheirLength) {
-    ASSERT_EQ(std::size(kSounds), 20u);
+    ASSERT_EQ(std::size(kSounds), size_t(soundCount));
     for (const SoundCase& s : kSounds) {
         const std::string name = soundName(s.index);
         ASSERT_TRUE(fs::is_regular_file(name)) << name;
@@ -374,13 +377,13 @@ std::vector<fs::path> filesUnder(const fs::path& root) {
     return files;
 }
 
-// Every picture of the list and the twenty sounds, sorted.
+// Every picture of the list and every sound, sorted.
 std::vector<fs::path> expectedFiles() {
     std::vector<fs::path> files;
     for (const PictureEntry& entry : kPictures) {
         files.push_back(entry.path);
     }
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < soundCount; ++i) {
         files.push_back("sound" + std::to_string(i) + ".wav");
     }
     std::sort(files.begin(), files.end());

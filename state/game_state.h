@@ -1,14 +1,20 @@
-// The process-wide state the game lives on, defined in shell/game_state.cpp
+// The process-wide state the game lives on, defined in state/game_state.cpp
 // with the values it holds when the process starts. Each line says what a
 // variable holds, in which unit or range, and which code changes it. Next to
-// the state stand the world's measures that both the shot test (game/) and
-// the drawing (render/) use, so that shots and pictures always agree.
+// the state stand its start values; the world's measures that both the shot
+// test (game/) and the drawing (render/) use are in state/world.h.
 #pragma once
 
 #include <windows.h>
 #include <dinput.h>
 
+#include "state/world.h"
+
 // ---- Screen and view ----
+// Where a new game puts the crosshair (NewGame, and the start of the process).
+static const int crosshairStartX = 500;
+static const int crosshairStartY = 340;
+
 extern int crosshairX;          // crosshair centre, screen x: -24 to 1000 (MoveCrosshair, NewGame)
 extern int crosshairY;          // crosshair centre, screen y: -24 to 744 (MoveCrosshair, NewGame)
 extern float scrollX;           // pan of the view: a multiple of 10, -1970 to 0 (HandlePlayInput)
@@ -18,11 +24,6 @@ extern DIMOUSESTATE mouseState; // last mouse read, motion since the one before 
 extern int mouseHeld;        // 1 once the left button was seen down
 extern int mouseClicked;     // 1 once it was then seen up again: a completed click
 extern DWORD frameStartTick; // GetTickCount at the start of the main loop's pass, ms (WinMain)
-
-// The main wall, the ground, the gate, the towers, the rocks, the meerkats
-// and the crate move this many times as fast as the pan; bullet holes are
-// stored on this layer.
-static const double mainWallFactor = 1.5;
 
 // ---- Screen flags: 1 while the screen runs or the state holds, else 0 ----
 extern BYTE programRunning;     // the main loop goes on (cleared by Quit)
@@ -38,6 +39,7 @@ extern BYTE hoverQuit;         // Quit, title menu
 extern BYTE hoverBack;         // Back, instructions screen
 
 // ---- Score and ammunition ----
+static const int ammoStart = 35; // shots in hand at the start of a game (and of the process)
 extern int ammo;  // shots in hand, from 0; the counter caps it at 99 (firing, crate hits, NewGame)
 extern int score; // points, from 0 (shot test, ScoreMeerkats, NewGame)
 // The counters' places, set as the counters are drawn; NewGame clears the score's.
@@ -50,23 +52,6 @@ extern int ammoTensDigit;       // 0 to 9
 extern int ammoUnitsDigit;      // 0 to 9
 
 // ---- Soldier rows (index 0 is the leftmost soldier) ----
-// Each soldier's picture spans from his x to x + width and from the row's top
-// to its bottom on screen. The shot test uses the same box, except that the
-// front row is hit from frontRowHitReach rows above its picture.
-static const int backRowCount = 16;
-static const float backRowWidth = 38.0f;
-static const int backRowTop = 107;
-static const int backRowBottom = 222;
-static const int middleRowCount = 11;
-static const float middleRowWidth = 51.0f;
-static const int middleRowTop = 160;
-static const int middleRowBottom = 313;
-static const int frontRowCount = 7;
-static const float frontRowWidth = 64.0f;
-static const int frontRowTop = 409;
-static const int frontRowBottom = 600;
-static const int frontRowHitReach = 3;
-
 // Per soldier: his screen x, set by RowPass; and 1 standing or 0 down: the shot
 // test downs him, RowPass and the resets stand him up again.
 extern float frontRowX[frontRowCount];      // front row, on the main wall's layer
@@ -83,9 +68,11 @@ extern int meerkatStep[3];       // y per frame: 2 or -2, 0 once hit (MoveMeerka
 extern int meerkatDeathTimer[3]; // frames of the dead picture to show: 0 to 30 (ScoreMeerkats)
 
 // ---- Supply crate and parachute ----
-// The crate's picture and its hit box, in pixels.
-static const float crateWidth = 100.0f;
-static const float crateHeight = 78.0f;
+// Where a new game's crate starts (and the process's): its place on the
+// panorama (crateStartWorldX, in state/world.h), its top edge on screen and its
+// speed of fall.
+static const float crateStartY = 0.0f;
+static const float crateStartFallSpeed = 2.0f;
 
 extern int crateWorldX;      // panorama x on the main wall's layer, 0 to 3999 (crate hit, NewGame)
 extern float crateX;         // screen x (layout pass)

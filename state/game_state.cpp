@@ -1,9 +1,9 @@
 // Every process-wide variable of the game, with the value it holds when the
 // process starts, and the two resets that put part of it back.
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
-int crosshairX = 500;
-int crosshairY = 340;
+int crosshairX = crosshairStartX;
+int crosshairY = crosshairStartY;
 float scrollX = 0.0f;
 BYTE keyboardState[256];
 DIMOUSESTATE mouseState;
@@ -21,7 +21,7 @@ BYTE hoverInstructions = 0;
 BYTE hoverQuit = 0;
 BYTE hoverBack = 0;
 
-int ammo = 35;
+int ammo = ammoStart;
 int score = 0;
 int scoreThousandsDigit = 0;
 int scoreHundredsDigit = 0;
@@ -38,20 +38,19 @@ BYTE middleRowAlive[middleRowCount];
 float backRowX[backRowCount];
 BYTE backRowAlive[backRowCount];
 
-int meerkatX[3] = {530, 1590, 2730};
-int meerkatY[3] = {605, 652, 525};
+int meerkatX[3] = {(int)meerkatOffset[0], (int)meerkatOffset[1], (int)meerkatOffset[2]};
+int meerkatY[3] = {meerkatLowerLimit[0], meerkatLowerLimit[1], meerkatLowerLimit[2]};
 int meerkatStep[3] = {2, 2, 2};
 int meerkatDeathTimer[3] = {0, 0, 0};
 
-int crateWorldX = 1200;
-float crateX = 1200.0f;
-float crateY = 0.0f;
-float crateFallSpeed = 2.0f;
-// The parachute starts where the crate starts: both are copied from the
-// crate's initial values while the globals are initialised (crateX and crateY
-// are constant-initialised above, so they hold their values by then).
-float parachuteX = crateX;
-float parachuteY = crateY;
+int crateWorldX = crateStartWorldX;
+float crateX = (float)crateStartWorldX;
+float crateY = crateStartY;
+float crateFallSpeed = crateStartFallSpeed;
+// The parachute starts where the crate starts (not yet above it: the first
+// foreground pass places it).
+float parachuteX = (float)crateStartWorldX;
+float parachuteY = crateStartY;
 
 int holeX[holeSlotCount];
 int holeY[holeSlotCount];
@@ -85,8 +84,8 @@ void ResetTargetTables() {
 }
 
 void NewGame() {
-    crosshairX = 500;
-    crosshairY = 340;
+    crosshairX = crosshairStartX;
+    crosshairY = crosshairStartY;
 
     score = 0;
     scoreUnitsDigit = 0;
@@ -95,12 +94,12 @@ void NewGame() {
     scoreThousandsDigit = 0;
     scoreScratch = 0;
 
-    ammo = 35;
+    ammo = ammoStart;
 
-    crateX = 1200.0f;
-    crateY = 0.0f;
-    crateFallSpeed = 2.0f;
-    crateWorldX = 1200;
+    crateX = (float)crateStartWorldX;
+    crateY = crateStartY;
+    crateFallSpeed = crateStartFallSpeed;
+    crateWorldX = crateStartWorldX;
 
     // The scene, the meerkats, the click latch and the screen flags carry on
     // from the previous game.
