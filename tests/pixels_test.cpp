@@ -402,4 +402,28 @@ TEST(ExpandToXrgb8888, EveryColourAsSdlConvertsItWithFullIntensityKept) {
     EXPECT_EQ(ours[0x8410], 0xFF848284u); // the middle grey: top bits repeated
 }
 
+// The canvas's byte order holds the same channels as the display's format,
+// red and blue trading places, in the vector blocks and in a run's tail; the
+// one-pixel form agrees with both.
+TEST(ExpandToRgbaBytes, EveryColourAsTheDisplayFormatWithRedAndBlueSwapped) {
+    std::vector<uint16_t> all(65536);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<uint16_t>(i);
+    std::vector<uint32_t> xrgb(all.size()), rgba(all.size());
+    standin::ExpandToXrgb8888(all.data(), xrgb.data(), static_cast<int>(all.size()));
+    for (int start : {0, 0x7BE1}) {
+        const int count = start == 0 ? static_cast<int>(all.size()) : 13;
+        standin::ExpandToRgbaBytes(all.data() + start, rgba.data(), count);
+        for (int i = 0; i < count; ++i) {
+            const uint32_t x = xrgb[size_t(start + i)];
+            ASSERT_EQ(rgba[size_t(i)], (x & 0xFF00FF00u) | (x >> 16 & 0xFF) | (x & 0xFF) << 16)
+                << "colour " << start + i;
+            ASSERT_EQ(standin::WidenRgb565(all[size_t(start + i)]), x) << "colour " << start + i;
+        }
+    }
+    const uint32_t red = 0xFF0000FFu; // bytes FF 00 00 FF: red, green, blue, alpha
+    standin::ExpandToRgbaBytes(&all[0xF800], rgba.data(), 1);
+    EXPECT_EQ(rgba[0], red);
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 
 #include "web_platform.h"
 
+#include <standin/pixel_convert.h>
+
 #include <emscripten.h>
 
 #include <cerrno>
@@ -92,16 +94,8 @@ bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height) {
     static std::vector<uint32_t> frame;
     frame.resize(static_cast<size_t>(width) * height);
     uint32_t* out = frame.data();
-    for (int y = 0; y < height; ++y, pixels += pitch) {
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel = pixels[x];
-            uint32_t red = pixel >> 11, green = (pixel >> 5) & 0x3F, blue = pixel & 0x1F;
-            red = (red << 3) | (red >> 2);
-            green = (green << 2) | (green >> 4);
-            blue = (blue << 3) | (blue >> 2);
-            *out++ = 0xFF000000u | (blue << 16) | (green << 8) | red; // bytes R, G, B, A
-        }
-    }
+    for (int y = 0; y < height; ++y, pixels += pitch, out += width)
+        ExpandToRgbaBytes(pixels, out, width);
     return kastellon_put_frame(reinterpret_cast<const uint8_t*>(frame.data()), width, height) != 0;
 }
 

@@ -16,6 +16,7 @@
 #include <bitmap_util.h>
 
 #include <standin/fail.h>
+#include <standin/pixel_convert.h>
 #include <standin/surface_access.h>
 
 #include "surface_memory.h"
@@ -40,10 +41,7 @@ struct SdlSurfaceDeleter {
 using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
 uint16_t ToRgb565(uint32_t argb) {
-    uint32_t r = (argb >> 16) & 0xFF;
-    uint32_t g = (argb >> 8) & 0xFF;
-    uint32_t b = argb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    return standin::NarrowToRgb565((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
 // The largest picture loaded: 4096 x 4096 pixels, and no side longer than
@@ -226,8 +224,7 @@ bool ReadTrueColourRows(FILE* file, const BmpHeader& bmp, const standin::Surface
             const uint8_t* bgr = block.data() + i * stride;
             uint16_t* out = target.pixels + static_cast<size_t>(y) * target.pitch;
             for (int64_t x = 0; x < bmp.width; x++, bgr += 3)
-                out[x] = static_cast<uint16_t>(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) |
-                                               (bgr[0] >> 3));
+                out[x] = standin::NarrowToRgb565(bgr[2], bgr[1], bgr[0]);
         }
     }
     return true;

@@ -375,11 +375,16 @@ void DrawPixels(const StretchJob& job) {
     DrawPixelsWith(FastestPath(), job);
 }
 
-void ExpandToXrgb8888(const uint16_t* source, uint32_t* target, int count) {
+namespace {
+
+// Widens RGB565 pixels to 32 bits with alpha 0xFF, red in bits 16-23 (redHigh)
+// or in bits 0-7 (blue there instead).
+template <bool redHigh> void Expand(const uint16_t* source, uint32_t* target, int count) {
     int i = 0;
 #if defined(__SSE2__)
     // Eight pixels at a time: each channel widened in 16-bit lanes, then
-    // green and blue paired with alpha and red into 32-bit pixels.
+    // green with the low channel and alpha with the high one paired into
+    // 32-bit pixels.
     const __m128i low5 = _mm_set1_epi16(0x1F), low6 = _mm_set1_epi16(0x3F);
     const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
     for (; i + 8 <= count; i += 8) {
@@ -390,20 +395,29 @@ void ExpandToXrgb8888(const uint16_t* source, uint32_t* target, int count) {
         const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
         const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
         const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
-        const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
-        const __m128i alphaRed = _mm_or_si128(alpha, r8);
+        const __m128i greenLow = _mm_or_si128(_mm_slli_epi16(g8, 8), redHigh ? b8 : r8);
+        const __m128i alphaHigh = _mm_or_si128(alpha, redHigh ? r8 : b8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
-                         _mm_unpacklo_epi16(greenBlue, alphaRed));
+                         _mm_unpacklo_epi16(greenLow, alphaHigh));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4),
-                         _mm_unpackhi_epi16(greenBlue, alphaRed));
+                         _mm_unpackhi_epi16(greenLow, alphaHigh));
     }
 #endif
     for (; i < count; i++) {
-        const uint32_t pixel = source[i];
-        const uint32_t r = pixel >> 11, g = (pixel >> 5) & 0x3F, b = pixel & 0x1F;
+        const uint32_t pixel = WidenRgb565(source[i]);
         target[i] =
-            0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+            redHigh ? pixel : (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16;
     }
+}
+
+} // namespace
+
+void ExpandToXrgb8888(const uint16_t* source, uint32_t* target, int count) {
+    Expand<true>(source, target, count);
+}
+
+void ExpandToRgbaBytes(const uint16_t* source, uint32_t* target, int count) {
+    Expand<false>(source, target, count);
 }
 
 } // namespace standin

@@ -10,6 +10,7 @@
 #include "shell/shell.h"
 
 #include <standin/headless_device.h>
+#include <standin/pixel_convert.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,20 +19,20 @@
 
 namespace {
 
-// Widens each RGB565 channel to 8 bits by repeating its top bits.
+// Writes the frame as a binary PPM, each pixel widened to 8-bit channels.
 bool WritePpm(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
     std::fprintf(file, "P6\n%d %d\n255\n", width, height);
     std::vector<unsigned char> row(width * 3);
+    std::vector<uint32_t> wide(width);
     for (int y = 0; y < height; ++y) {
+        standin::ExpandToXrgb8888(pixels.data() + size_t(y) * width, wide.data(), width);
         for (int x = 0; x < width; ++x) {
-            uint16_t pixel = pixels[y * width + x];
-            int red = pixel >> 11, green = (pixel >> 5) & 0x3F, blue = pixel & 0x1F;
-            row[x * 3 + 0] = (unsigned char)((red << 3) | (red >> 2));
-            row[x * 3 + 1] = (unsigned char)((green << 2) | (green >> 4));
-            row[x * 3 + 2] = (unsigned char)((blue << 3) | (blue >> 2));
+            row[x * 3 + 0] = (unsigned char)(wide[x] >> 16);
+            row[x * 3 + 1] = (unsigned char)(wide[x] >> 8);
+            row[x * 3 + 2] = (unsigned char)wide[x];
         }
         std::fwrite(row.data(), 1, row.size(), file);
     }

@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 
 #include <standin/headless_device.h>
+#include <standin/pixel_convert.h>
 
 #include <cairo.h>
 
@@ -23,12 +24,9 @@ bool WritePng(const std::vector<uint16_t>& frame, int width, int height, const s
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
+        // Cairo's RGB24 ignores the top byte, which holds the alpha here.
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) {
-            uint16_t p = frame[size_t(y) * width + x];
-            uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            row[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-        }
+        standin::ExpandToXrgb8888(frame.data() + size_t(y) * width, row, width);
     }
     cairo_surface_mark_dirty(surface);
     bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
