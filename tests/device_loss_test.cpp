@@ -61,6 +61,42 @@ TEST_F(LossInterfaceTest, AFocusLossUnacquiresBothDevicesUntilAcquiredInFront) {
     }
 }
 
+// The game's own poll over the same: what the player sees of a focus loss.
+TEST_F(LossInterfaceTest, AWindowInTheBackgroundReadsNoInputUntilItIsBackInFront) {
+    device.keyDown(DIK_LEFT);
+    device.setButton(true);
+    device.moveMouse(4, 4);
+    PollInput();
+    EXPECT_EQ(mouseState.lX, 4);
+
+    // Going to the background lets go of everything; the reads that fail
+    // leave no key, button or motion behind.
+    device.setFocus(false);
+    device.moveMouse(5, 7);
+    PollInput();
+    PollInput();
+    EXPECT_EQ(keyboardState[DIK_LEFT], 0);
+    EXPECT_EQ(mouseState.lX, 0);
+    EXPECT_EQ(mouseState.lY, 0);
+    EXPECT_EQ(mouseState.rgbButtons[0], 0);
+
+    // Back in front, the devices are acquired again at the first poll and
+    // deliver from the next.
+    device.setFocus(true);
+    device.keyDown(DIK_LEFT);
+    PollInput();
+    EXPECT_EQ(keyboardState[DIK_LEFT], 0);
+    EXPECT_EQ(mouseState.lX, 0);
+    device.keyDown(DIK_LEFT);
+    device.setButton(true);
+    device.moveMouse(3, -2);
+    PollInput();
+    EXPECT_EQ(keyboardState[DIK_LEFT], 0x80);
+    EXPECT_EQ(mouseState.lX, 3);
+    EXPECT_EQ(mouseState.lY, -2);
+    EXPECT_EQ(mouseState.rgbButtons[0], 0x80);
+}
+
 TEST_F(LossInterfaceTest, ALostDisplayFailsBlitsAndFlipsUntilRestoredInFront) {
     LPDIRECTDRAWSURFACE picture = standin::CreateOffscreenSurface(directDraw, 8, 8);
     ASSERT_NE(picture, nullptr);

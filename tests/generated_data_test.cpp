@@ -28,7 +28,7 @@ class GeneratedDataTest : public GameTest {
 TEST_F(GeneratedDataTest, EverySoundLoadsWithoutAMessage) {
     EXPECT_EQ(xxxDSound_Init(hwnd), 1);
     EXPECT_TRUE(device.messageBoxes().empty());
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < soundCount; ++i)
         EXPECT_NE(soundBuffers[i], nullptr) << "sound" << i << ".wav";
     xxxDSound_Release();
 }
@@ -42,43 +42,6 @@ TEST_F(GeneratedDataTest, EveryPictureLoadsAtTheSizeItIsDrawnAt) {
         EXPECT_EQ(pixels.height, picture.height) << picture.file;
     }
     ReleaseImages();
-}
-
-TEST_F(GameTest, AWindowInTheBackgroundReadsNoInputUntilItIsBackInFront) {
-    ASSERT_EQ(InitWindow(GetModuleHandleA(NULL), SW_SHOW), 1);
-    ASSERT_EQ(InitDirectX(hwnd), 1);
-    device.keyDown(DIK_LEFT);
-    device.setButton(true);
-    device.moveMouse(4, 4);
-    PollInput();
-    EXPECT_EQ(mouseState.lX, 4);
-
-    // Going to the background lets go of everything; the reads that fail
-    // leave no key, button or motion behind.
-    device.setFocus(false);
-    device.moveMouse(5, 7);
-    PollInput();
-    PollInput();
-    EXPECT_EQ(keyboardState[DIK_LEFT], 0);
-    EXPECT_EQ(mouseState.lX, 0);
-    EXPECT_EQ(mouseState.lY, 0);
-    EXPECT_EQ(mouseState.rgbButtons[0], 0);
-
-    // Back in front, the devices are acquired again at the first poll and
-    // deliver from the next.
-    device.setFocus(true);
-    device.keyDown(DIK_LEFT);
-    PollInput();
-    EXPECT_EQ(keyboardState[DIK_LEFT], 0);
-    EXPECT_EQ(mouseState.lX, 0);
-    device.keyDown(DIK_LEFT);
-    device.setButton(true);
-    device.moveMouse(3, -2);
-    PollInput();
-    EXPECT_EQ(keyboardState[DIK_LEFT], 0x80);
-    EXPECT_EQ(mouseState.lX, 3);
-    EXPECT_EQ(mouseState.lY, -2);
-    EXPECT_EQ(mouseState.rgbButtons[0], 0x80);
 }
 
 } // namespace

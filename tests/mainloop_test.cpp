@@ -240,11 +240,23 @@ TEST_F(GameTest, ReleaseDirectXReleasesEverythingOnceAndNullsIt) {
     EXPECT_EQ(standin::LiveSurfaceCount(), 0);
 }
 
-TEST_F(GameTest, ClearFxDescribesABlackFill) {
+// The screens clear the back buffer with clearFx before they draw: whatever
+// the previous frame left, the whole buffer turns black.
+TEST_F(GameTest, ClearFxFillsTheWholeBackBufferBlack) {
     ASSERT_EQ(InitWindow(GetModuleHandleA(NULL), SW_SHOW), 1);
     ASSERT_EQ(InitDirectX(hwnd), 1);
-    EXPECT_EQ(clearFx.dwSize, sizeof(DDBLTFX));
-    EXPECT_EQ(clearFx.dwFillColor, 0u);
+    DDBLTFX red = {};
+    red.dwSize = sizeof(red);
+    red.dwFillColor = 0xF800;
+    ASSERT_EQ(backBuffer->Blt(NULL, NULL, NULL, DDBLT_COLORFILL | DDBLT_WAIT, &red), DD_OK);
+
+    ASSERT_EQ(backBuffer->Blt(NULL, NULL, NULL, DDBLT_COLORFILL | DDBLT_WAIT, &clearFx), DD_OK);
+    const standin::SurfacePixels buffer = standin::PixelsOf(backBuffer);
+    ASSERT_EQ(buffer.width, screenWidth);
+    ASSERT_EQ(buffer.height, screenHeight);
+    for (int y = 0; y < buffer.height; y++)
+        for (int x = 0; x < buffer.width; x++)
+            ASSERT_EQ(buffer.at(x, y), 0) << x << ", " << y;
 }
 
 } // namespace
