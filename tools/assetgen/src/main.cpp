@@ -2,11 +2,12 @@
 // kastellon-assetgen --list
 //
 // Draws every picture and synthesises every sound the game loads and writes
-// them under OUTDIR: the Bilder/ tree of BMP files and sound0.wav to
-// sound19.wav. The output depends only on this source and the fonts, so
-// repeated runs give identical files. With --list it writes nothing and
-// prints the path of every file it would write, relative to OUTDIR, one per
-// line: the build installs what it lists.
+// them under OUTDIR: the Bilder/ tree of BMP files and soundN.wav for each
+// sound N of sound/sound_list.h. The output depends only on this source and
+// the fonts, so repeated runs give identical files. With --list it writes
+// nothing and prints the path of every file it would write, relative to
+// OUTDIR, one per line: installation, the Windows folder and the browser's
+// data take what it lists.
 #include "pictures.hpp"
 #include "sound.hpp"
 #include "text.hpp"
