@@ -123,29 +123,34 @@ bool SdlVideo::openDisplay(int width, int height) {
         return width_ == width && height_ == height;
     if (!open(nullptr) || !createWindow(width, height))
         return false;
-    // OpenGL where a graphics processor draws it; where OpenGL would only
-    // run on the processor, the window's own pixels and our scaler, the same
-    // picture for a fraction of the work. A renderer named in the
-    // environment (SDL's software renderer too) is used as asked.
-    const bool rendererChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-    bool software = !rendererChosen && !GraphicsDeviceFound();
-    if (!software) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ && !rendererChosen && OpenGlOnTheProcessor(renderer_)) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-            software = true;
-        }
-    }
-    const bool shown = software ? useWindowSurface(width, height) : useRenderer(width, height);
+    const bool shown =
+        drawOnProcessor() ? useWindowSurface(width, height) : useRenderer(width, height);
     if (!shown) {
         closeDisplay();
         return false;
     }
     show(width, height);
     return true;
+}
+
+// OpenGL where a graphics processor draws it; where OpenGL would only run on
+// the processor, the window's own pixels and our scaler, the same picture for
+// a fraction of the work. A renderer named in the environment (SDL's
+// software renderer too) is used as asked. True when no renderer is to be
+// used; otherwise the renderer is made (or failed to be).
+bool SdlVideo::drawOnProcessor() {
+    const bool rendererChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (!rendererChosen && !GraphicsDeviceFound())
+        return true;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && !rendererChosen && OpenGlOnTheProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        return true;
+    }
+    return false;
 }
 
 bool SdlVideo::createWindow(int width, int height) {

@@ -43,6 +43,7 @@ class SdlVideo {
 
   private:
     bool createWindow(int width, int height);
+    bool drawOnProcessor();
     bool useRenderer(int width, int height);
     bool useWindowSurface(int width, int height);
     void show(int width, int height);
