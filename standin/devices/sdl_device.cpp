@@ -41,10 +41,14 @@ void SdlDevice::desktopSize(int* width, int* height) {
 }
 
 bool SdlDevice::openDisplay(int width, int height) {
+    if (impl_->video.window())
+        return impl_->video.openDisplay(width, height);
     if (!openVideo(nullptr) || !impl_->video.openDisplay(width, height))
         return false;
+    // A new window comes up in front, with the focus.
     InputEvent focus;
     focus.kind = InputEvent::Kind::FocusGained;
+    focus.time = SdlInput::Now();
     impl_->input.mapper().handle(focus);
     return true;
 }
