@@ -57,7 +57,7 @@ class SdlVideo {
     void checkVsyncWaits();
 
     std::string programName_;
-    bool startWindowed_;
+    [[maybe_unused]] bool startWindowed_; // not in the browser: the canvas is the window
     bool ready_ = false;
     bool failureReported_ = false;
     SDL_Window* window_ = nullptr;
