@@ -43,6 +43,15 @@ list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
 set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless_device.cpp)
 set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
+                          ${KASTELLON_ROOT}/standin/devices/sdl_video.cpp
+                          ${KASTELLON_ROOT}/standin/devices/sdl_input.cpp
+                          ${KASTELLON_ROOT}/standin/devices/sdl_audio.cpp
+                          ${KASTELLON_ROOT}/standin/devices/sdl_message_box.cpp
+                          ${KASTELLON_ROOT}/standin/devices/sdl_clock.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input_mapper.cpp
+                          ${KASTELLON_ROOT}/standin/devices/pressed_inputs.cpp
+                          ${KASTELLON_ROOT}/standin/devices/mouse_keyboard_source.cpp
+                          ${KASTELLON_ROOT}/standin/devices/controller_source.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)

@@ -3,7 +3,10 @@
 // click on Start (counters 0000 and 34), a back-row soldier shot (0020), a
 // held arrow key panning the view, Escape back to the title, Quit and the
 // credits, the sound running after the first click, a reload starting anew
-// and the page starting again without a network (from its offline cache).
+// and the page starting again without a network (from its offline cache);
+// then a whole round with a scripted gamepad (the Gamepad API replaced by
+// the page's own): the stick onto Start and A, a back-row soldier aimed at
+// with the stick and shot with A, a shoulder button panning, B to the title.
 //
 // node browser_test.mjs PAGE_DIR RUN_DIR PROBE TITLE.ppm CREDITS.ppm ARTIFACTS_DIR
 //   PAGE_DIR   the built page (scripts/web.sh prints it)
@@ -128,6 +131,56 @@ async function canvasBox() {
   });
 }
 
+// A gamepad in the standard layout that the page's Gamepad API reports in
+// place of any real one, announced with gamepadconnected as a browser does.
+async function plugGamepad() {
+  await page.evaluate(() => {
+    const pad = {
+      id: 'Scripted gamepad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: performance.now(), axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    Object.defineProperty(navigator, 'getGamepads', { value: () => [pad, null, null, null],
+                                                      configurable: true });
+    // Every change gets a new timestamp: that is how a page sees the state move.
+    window.testPad = {
+      axis(i, v) { pad.axes[i] = v; pad.timestamp = performance.now(); },
+      button(i, down) {
+        pad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        pad.timestamp = performance.now();
+      },
+    };
+    const event = new Event('gamepadconnected');
+    Object.defineProperty(event, 'gamepad', { value: pad });
+    window.dispatchEvent(event);
+  });
+  // SDL takes the first value a stick reports in the browser for its resting
+  // place and sends nothing for it. A real stick is never quite still; this
+  // one first stirs a hair off centre (well inside the dead zone), so that
+  // the first real push is seen at once.
+  await sleep(200);
+  await page.evaluate(() => { window.testPad.axis(0, 0.002); window.testPad.axis(1, 0.002); });
+  await sleep(200);
+  await page.evaluate(() => { window.testPad.axis(0, 0); window.testPad.axis(1, 0); });
+  await sleep(200);
+}
+const PAD_A = 0, PAD_B = 1, PAD_RIGHT_SHOULDER = 5;
+// Pushes the stick along one axis (0 across, 1 down) for `ms`, timed inside
+// the page. Pushed 0.58 of the way the crosshair moves 256 pixels a second.
+async function pushStick(axis, value, ms) {
+  await page.evaluate((axis, value, ms) => new Promise((resolve) => {
+    window.testPad.axis(axis, value);
+    setTimeout(() => { window.testPad.axis(axis, 0); resolve(); }, ms);
+  }), axis, value, ms);
+  await sleep(200);
+}
+async function padButton(button, holdMs = 120) {
+  await page.evaluate((b) => window.testPad.button(b, true), button);
+  await sleep(holdMs);
+  await page.evaluate((b) => window.testPad.button(b, false), button);
+  await sleep(400);
+}
+
 // The page loaded, the canvas at 1:1 so that pointer motion is exact.
 async function load(how) {
   pointer = null;
@@ -235,8 +288,40 @@ async function main() {
   server.kill();
   await load(() => page.reload({ waitUntil: 'load' }));
 
+  step = 'gamepad start';
+  // The crosshair starts at (500, 340); 100 pixels up at 256 a second is Start.
+  await plugGamepad();
+  const half = 0.58;
+  await pushStick(1, -half, 390);
+  await waitFor('Start lit under the stick\'s crosshair', shows('Haupt/Knopf1.bmp', 361, 193, 20));
+  await padButton(PAD_A);
+  await waitFor('a new game by the gamepad', counter('score', '0000'));
+  await waitFor('a full magazine', counter('ammo', '34'));
+
+  step = 'gamepad shot';
+  // A new game puts the crosshair at (500, 340); the soldier at 510..548 x
+  // 107..222 is 29 right and 175 up.
+  await pushStick(0, half, 113);
+  await pushStick(1, -half, 684);
+  await padButton(PAD_A);
+  await waitFor('the soldier hit with A', counter('score', '0020'));
+  await waitFor('one shot used', counter('ammo', '33'));
+
+  step = 'gamepad pan';
+  const sky = Number(runProbe('compare', await grab(), path.join(runDir, 'Bilder/Hintergrund/Himmel.bmp'), '0', '0').out);
+  await padButton(PAD_RIGHT_SHOULDER, 600);
+  await waitFor('the view panned by the shoulder button', () => {
+    const d = Number(runProbe('compare', shotPath, path.join(runDir, 'Bilder/Hintergrund/Himmel.bmp'), '0', '0').out);
+    return d >= sky + 3 || `sky difference ${d}, ${sky} before`;
+  });
+
+  step = 'gamepad back';
+  await padButton(PAD_B);
+  await waitFor('the title again after B', shows('Haupt/Hauptbild.bmp', 0, 0, 20));
+
   console.log(`PASS: title, Start 0000/34, shot 0020/33, pan, Escape, Quit, credits, exit, ` +
-              `sound ${state} (peak ${peak.toFixed(3)}), reload, offline`);
+              `sound ${state} (peak ${peak.toFixed(3)}), reload, offline; ` +
+              `gamepad: Start, shot 0020/33, pan, B`);
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {

@@ -1,6 +1,7 @@
 /* SDL's build configuration for the browser: SDL's own Emscripten settings,
- * less what the game does not use (OpenGL, joysticks, sensors, threads,
- * loadable objects, the disk audio driver). Compiled without SDL's configure
+ * less what the game does not use (OpenGL, sensors, threads, loadable
+ * objects, the disk audio driver). Joysticks stay: game controllers reach
+ * SDL through the browser's Gamepad API. Compiled without SDL's configure
  * step; installed in place of SDL's generic SDL_config.h. */
 #ifndef KASTELLON_SDL_CONFIG_H
 #define KASTELLON_SDL_CONFIG_H
@@ -11,8 +12,6 @@
 #undef SDL_VIDEO_OPENGL_ES2
 #undef SDL_VIDEO_OPENGL_EGL
 #undef SDL_AUDIO_DRIVER_DISK
-#undef SDL_JOYSTICK_EMSCRIPTEN
-#define SDL_JOYSTICK_DISABLED 1
 #undef SDL_SENSOR_DUMMY
 #define SDL_SENSOR_DISABLED 1
 #undef SDL_LOADSO_DLOPEN

@@ -1,0 +1,64 @@
+// Input as plain data: what an input source is told, whether the event came
+// from SDL (sdl_input.cpp translates them) or was written by hand in a test.
+// Nothing here knows SDL, a window or a display.
+#pragma once
+
+#include <cstdint>
+
+namespace standin {
+
+// A game controller's buttons and axes, in the standard layout (the names
+// of the face buttons are those of their positions: A below, B right).
+enum class PadButton : uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Other,
+};
+
+enum class PadAxis : uint8_t {
+    LeftX,
+    LeftY,
+    RightX,
+    RightY,
+    LeftTrigger,
+    RightTrigger,
+    Other,
+};
+
+struct InputEvent {
+    enum class Kind : uint8_t {
+        FocusGained,
+        FocusLost,
+        Key,         // code = DirectInput key code, down
+        MouseMotion, // x, y = relative motion in pixels
+        MouseButton, // the left button, down
+        PadAdded,    // pad = the controller's id
+        PadRemoved,  // pad
+        PadButton,   // pad, button, down
+        PadAxis,     // pad, axis, x = the value (-32768..32767; triggers 0..32767)
+    };
+
+    Kind kind = Kind::Key;
+    uint32_t time = 0; // milliseconds, on the same clock as the reads
+    uint8_t code = 0;
+    bool down = false;
+    int32_t x = 0, y = 0;
+    int32_t pad = 0;
+    PadButton button = PadButton::Other;
+    PadAxis axis = PadAxis::Other;
+};
+
+} // namespace standin

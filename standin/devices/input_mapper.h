@@ -1,0 +1,48 @@
+// Every input source feeding what the game reads through DirectInput: keys
+// by DirectInput code, relative mouse motion and the left button, each key
+// and the button through a press latch so that no press between two reads is
+// lost. Events come in as plain data (input_event.h) with their time; the
+// mapper has no window and knows nothing of SDL, so a test drives it with a
+// table of events and reads.
+//
+// A source is a unit of its own (mouse_keyboard_source.h,
+// controller_source.h): it takes the events that are its own, holds keys and
+// the button in the shared PressedInputs, and hands over its motion when
+// the mouse is read. The window's focus belongs to the mapper: losing it
+// lets go of everything every source holds.
+#pragma once
+
+#include "controller_source.h"
+#include "input_event.h"
+#include "mouse_keyboard_source.h"
+#include "pressed_inputs.h"
+
+#include <standin/device.h>
+
+namespace standin {
+
+class InputMapper {
+  public:
+    void handle(const InputEvent& event);
+
+    // What readKeyboard and readMouse return; `now` on the events' clock.
+    void readKeys(uint8_t keys[256]);
+    MouseRead readMouse(uint32_t now);
+    // Motion so far is dropped (the pointer was away in a message box).
+    void dropMotion(uint32_t now);
+
+    bool hasFocus() const { return focus_; }
+    uint32_t focusLosses() const { return focusLosses_; }
+
+  private:
+    void loseFocus();
+
+    PressedInputs pressed_;
+    MouseKeyboardSource mouseKeyboard_;
+    ControllerSource controllers_;
+    bool focus_ = true;
+    uint32_t focusLosses_ = 0;
+    double restX_ = 0, restY_ = 0; // the controllers' motion short of a whole pixel
+};
+
+} // namespace standin

@@ -1,0 +1,37 @@
+// The SDL device's clock: the milliseconds behind GetTickCount, paced by
+// TickPacer so that a game reading it in a loop sleeps, a steady 60 Hz for
+// waits on the vertical blank where presenting does not wait for the
+// display, and plain sleeps.
+#pragma once
+
+#include "tick_pacer.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace standin {
+
+class SdlClock {
+  public:
+    uint32_t ticks() { return static_cast<uint32_t>(pacer_.read()); }
+    // A frame was shown: the game's wait for its frame time, if any, is over.
+    void presented() { pacer_.presented(); }
+    // Sleeps until the next blank of a 60 Hz of our own.
+    void waitSixtieth();
+    void sleepMilliseconds(uint32_t ms);
+
+  private:
+    using Steady = std::chrono::steady_clock;
+
+    struct SteadyClock : TickPacer::Clock {
+        Steady::time_point start = Steady::now();
+        TickPacer::Micros now() override;
+        void sleepUntil(TickPacer::Micros when) override;
+    };
+
+    SteadyClock steadyClock_;
+    TickPacer pacer_{steadyClock_};
+    Steady::time_point nextBlank_{};
+};
+
+} // namespace standin

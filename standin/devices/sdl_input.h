@@ -1,0 +1,45 @@
+// The SDL device's input: SDL's events turned into plain input events for
+// the InputMapper, and the game controllers SDL finds, opened as they come
+// and closed as they go.
+#pragma once
+
+#include "input_mapper.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace standin {
+
+class SdlInput {
+  public:
+    SdlInput() = default;
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+    ~SdlInput() { close(); }
+
+    // Starts SDL's game controller support; controllers already plugged in
+    // arrive as events. Without it the mouse and keyboard still work.
+    void open();
+    void close();
+
+    // Takes one SDL event; those that are no input are ignored.
+    void handle(const SDL_Event& event);
+    InputMapper& mapper() { return mapper_; }
+    // The clock the events are stamped on.
+    static uint32_t Now() { return SDL_GetTicks(); }
+
+  private:
+    void addController(int deviceIndex, uint32_t time);
+    void removeController(SDL_JoystickID id, uint32_t time);
+
+    InputMapper mapper_;
+    bool controllersOpen_ = false;
+    std::vector<SDL_GameController*> controllers_;
+};
+
+// The event that switches between full screen and a window (Alt+Enter),
+// which the device handles itself.
+bool IsFullscreenToggle(const SDL_Event& event);
+
+} // namespace standin

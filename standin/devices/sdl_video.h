@@ -1,0 +1,88 @@
+// The SDL device's display: the window (full screen or not, Alt+Enter
+// switching), the picture letterboxed into it, drawn by a renderer where a
+// graphics processor draws, else scaled by our own FrameScaler onto the
+// window's pixels, and in the browser put onto the page's canvas.
+#pragma once
+
+#include "frame_scaler.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+class SdlVideo {
+  public:
+    SdlVideo(const std::string& programName, bool startWindowed);
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    ~SdlVideo();
+
+    // Starts SDL's video; on failure says why once on stderr and in `error`.
+    bool open(std::string* error);
+    bool ready() const { return ready_; }
+    void desktopSize(int* width, int* height);
+    bool openDisplay(int width, int height);
+    void closeDisplay();
+    void present(const uint16_t* pixels, int pitch, int width, int height);
+    // Whether presenting waits for the display's vertical blank itself.
+    bool presentWaitsForBlank() const { return vsync_ && vsyncWaits_ && window_; }
+
+    // Repaints after the window was exposed or resized; the pointer is held
+    // while the window has the focus.
+    void windowEvent(const SDL_WindowEvent& event);
+    void toggleFullscreen();
+    void grabMouse(bool grab);
+    // The window takes the focus back after a message box covered it.
+    void regainFocus();
+    SDL_Window* window() const { return window_; }
+
+  private:
+    bool createWindow(int width, int height);
+    bool drawOnProcessor();
+    bool useRenderer(int width, int height);
+    bool useWindowSurface(int width, int height);
+    void show(int width, int height);
+    void enterFullscreen();
+    void enterPendingFullscreen();
+    SDL_Rect pictureArea(int windowWidth, int windowHeight) const;
+    void presentOnSurface(const uint16_t* pixels, int pitch);
+    void presentWithRenderer(const uint16_t* pixels, int pitch, int width, int height);
+    void uploadToTexture(const uint16_t* pixels, int pitch, int width, int height);
+    void drawTexture();
+    void checkVsyncWaits();
+
+    std::string programName_;
+    [[maybe_unused]] bool startWindowed_; // not in the browser: the canvas is the window
+    bool ready_ = false;
+    bool failureReported_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool wideTexture_ = false; // the texture holds 32-bit pixels, widened at present
+    int scaleMode_ = -1;       // the texture's SDL_ScaleMode, -1 before the first frame
+    // Without a graphics processor the picture goes to the window's own
+    // pixels (no renderer), scaled by our own scaler, which redoes only the
+    // rows that changed; a frame equal to the last one is not presented.
+    bool ownScaling_ = false;
+    FrameScaler scaler_;
+    std::vector<uint32_t> staging_;  // the scaled picture, for windows not of 32-bit XRGB
+    SDL_Surface* shownOn_ = nullptr; // the window surface the last frame went to
+    int shownWidth_ = 0, shownHeight_ = 0;
+    bool repaint_ = true;            // the window lost its picture (shown, exposed, resized)
+    bool fullscreenPending_ = false; // full screen is asked for after the first frame
+    int width_ = 0, height_ = 0;
+
+    // Whether presenting waits for the display: vsync was asked for and
+    // granted, and presents have not been seen to return at once.
+    bool vsync_ = false;
+    bool vsyncWaits_ = true;
+    std::chrono::steady_clock::time_point lastPresent_{};
+    int quickPresents_ = 0; // presents in a row far quicker than the display
+};
+
+} // namespace standin

@@ -1,0 +1,279 @@
+// The input mapper fed tables of events with their times, as SDL would
+// deliver them, and checked against what the game's reads return: the mouse
+// and keyboard as always, and game controllers (the stick's speed, firing
+// through the press latch, panning, Escape, unplugging, the focus).
+#include "standin/devices/input_mapper.h"
+
+#include <dinput.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using standin::InputEvent;
+using standin::InputMapper;
+using standin::PadAxis;
+using standin::PadButton;
+using Kind = InputEvent::Kind;
+
+// What one read returns; keys as letters: L and R the arrows, E Escape.
+struct Seen {
+    Seen(int32_t dx = 0, int32_t dy = 0, bool left = false, const char* keys = "")
+        : dx(dx), dy(dy), left(left), keys(keys) {}
+    int32_t dx, dy;
+    bool left;
+    std::string keys;
+};
+
+// A step of a case: an event, or both reads (mouse, then keyboard) at a time.
+struct Step {
+    bool read = false;
+    InputEvent event;
+    Seen expect;
+};
+
+Step At(uint32_t time, Kind kind) {
+    Step step;
+    step.event.kind = kind;
+    step.event.time = time;
+    return step;
+}
+Step Key(uint32_t time, uint8_t code, bool down) {
+    Step step = At(time, Kind::Key);
+    step.event.code = code;
+    step.event.down = down;
+    return step;
+}
+Step Motion(uint32_t time, int32_t dx, int32_t dy) {
+    Step step = At(time, Kind::MouseMotion);
+    step.event.x = dx;
+    step.event.y = dy;
+    return step;
+}
+Step Mouse(uint32_t time, bool down) {
+    Step step = At(time, Kind::MouseButton);
+    step.event.down = down;
+    return step;
+}
+Step Plug(uint32_t time, int32_t pad) {
+    Step step = At(time, Kind::PadAdded);
+    step.event.pad = pad;
+    return step;
+}
+Step Unplug(uint32_t time, int32_t pad) {
+    Step step = At(time, Kind::PadRemoved);
+    step.event.pad = pad;
+    return step;
+}
+Step Pad(uint32_t time, PadButton button, bool down, int32_t pad = 1) {
+    Step step = At(time, Kind::PadButton);
+    step.event.pad = pad;
+    step.event.button = button;
+    step.event.down = down;
+    return step;
+}
+Step Axis(uint32_t time, PadAxis axis, int32_t value, int32_t pad = 1) {
+    Step step = At(time, Kind::PadAxis);
+    step.event.pad = pad;
+    step.event.axis = axis;
+    step.event.x = value;
+    return step;
+}
+Step Read(uint32_t time, Seen expect) {
+    Step step = At(time, Kind::Key);
+    step.read = true;
+    step.expect = expect;
+    return step;
+}
+
+std::string KeysDown(const uint8_t keys[256]) {
+    std::string down;
+    for (int code = 0; code < 256; ++code) {
+        if (!(keys[code] & 0x80))
+            continue;
+        if (code == DIK_LEFT)
+            down += 'L';
+        else if (code == DIK_RIGHT)
+            down += 'R';
+        else if (code == DIK_ESCAPE)
+            down += 'E';
+        else
+            down += "[" + std::to_string(code) + "]";
+    }
+    return down;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void Run(const Case& c) {
+    InputMapper mapper;
+    int reads = 0;
+    for (const Step& step : c.steps) {
+        if (!step.read) {
+            mapper.handle(step.event);
+            continue;
+        }
+        ++reads;
+        const standin::MouseRead mouse = mapper.readMouse(step.event.time);
+        uint8_t keys[256];
+        mapper.readKeys(keys);
+        const std::string where = std::string(c.name) + ", read " + std::to_string(reads);
+        EXPECT_EQ(mouse.dx, step.expect.dx) << where;
+        EXPECT_EQ(mouse.dy, step.expect.dy) << where;
+        EXPECT_EQ(mouse.leftDown, step.expect.left) << where;
+        EXPECT_EQ(KeysDown(keys), step.expect.keys) << where;
+    }
+}
+
+void RunAll(const std::vector<Case>& cases) {
+    for (const Case& c : cases)
+        Run(c);
+}
+
+TEST(InputMapperTest, MouseAndKeyboard) {
+    RunAll({
+        {"motion adds up and is taken once",
+         {Motion(10, 3, 4), Motion(20, -1, 2), Read(30, {2, 6}), Read(60, {})}},
+        {"a click between two reads reads once",
+         {Mouse(10, true), Mouse(20, false), Read(30, {0, 0, true}), Read(60, {})}},
+        {"a held button reads down until released",
+         {Mouse(10, true), Read(30, {0, 0, true}), Read(60, {0, 0, true}), Mouse(70, false),
+          Read(90, {})}},
+        {"a held arrow reads held; a tapped key once",
+         {Key(10, DIK_RIGHT, true), Key(12, DIK_ESCAPE, true), Key(14, DIK_ESCAPE, false),
+          Read(30, {0, 0, false, "ER"}), Read(60, {0, 0, false, "R"}), Key(70, DIK_RIGHT, false),
+          Read(90, {})}},
+        {"a key without a DirectInput code is ignored", {Key(10, 0, true), Read(30, {})}},
+        {"focus loss drops holds, taps and motion",
+         {Key(10, DIK_LEFT, true), Mouse(11, true), Motion(12, 5, 5), Key(13, DIK_ESCAPE, true),
+          At(20, Kind::FocusLost), Read(30, {}), At(40, Kind::FocusGained), Read(60, {}),
+          Key(70, DIK_LEFT, false), Mouse(71, false), Read(90, {})}},
+        {"nothing reads while the focus is away",
+         {At(5, Kind::FocusLost), Motion(10, 5, 5), Mouse(11, true), Read(30, {}),
+          At(40, Kind::FocusGained), Read(60, {0, 0, true})}},
+    });
+}
+
+TEST(InputMapperTest, TheStickAimsFasterTheFurtherItIsPushed) {
+    // Reads 100 ms apart; 1024 pixels a second pushed all the way, growing
+    // with the square of the push beyond the dead zone. Motion short of a
+    // pixel is carried to the next read.
+    RunAll({
+        {"inside the dead zone",
+         {Plug(0, 1), Axis(0, PadAxis::LeftX, 5000), Axis(0, PadAxis::LeftY, -5000), Read(100, {}),
+          Read(200, {})}},
+        {"all the way right",
+         {Plug(0, 1), Axis(0, PadAxis::LeftX, 32767), Read(100, {102, 0}), Read(200, {102, 0}),
+          Read(300, {103, 0})}},
+        {"all the way up and left",
+         {Plug(0, 1), Axis(0, PadAxis::LeftX, -32768), Axis(0, PadAxis::LeftY, -32768),
+          Read(100, {-72, -72})}},
+        {"halfway between the dead zone and full",
+         {Plug(0, 1), Axis(0, PadAxis::LeftY, 19000), Read(100, {0, 25}), Read(200, {0, 26})}},
+        {"let go halfway through",
+         {Plug(0, 1), Axis(0, PadAxis::LeftX, 32767), Axis(50, PadAxis::LeftX, 0),
+          Read(100, {51, 0}), Read(200, {})}},
+        {"pushed after the last read",
+         {Plug(0, 1), Read(100, {}), Axis(150, PadAxis::LeftX, 32767), Read(200, {51, 0})}},
+        {"a long stall counts 200 ms at most",
+         {Plug(0, 1), Axis(0, PadAxis::LeftX, 32767), Read(5000, {204, 0})}},
+        {"the stick never fires",
+         {Plug(0, 1), Axis(0, PadAxis::LeftY, 32767), Read(100, {0, 102})}},
+    });
+}
+
+TEST(InputMapperTest, TheStickSpeedDoesNotDependOnTheFrameRate) {
+    for (uint32_t interval : {1u, 7u, 16u, 30u, 33u, 100u}) {
+        InputMapper mapper;
+        mapper.handle(Plug(0, 1).event);
+        mapper.handle(Axis(0, PadAxis::LeftX, 32767).event);
+        int32_t moved = 0;
+        uint32_t time = 0;
+        while (time + interval <= 1000)
+            moved += mapper.readMouse(time += interval).dx;
+        // About a second across the 1024-pixel screen, whatever the rate.
+        EXPECT_NEAR(moved, 1024.0 * time / 1000, 1.0) << interval << " ms a read";
+    }
+}
+
+TEST(InputMapperTest, ControllerButtons) {
+    RunAll({
+        {"A held across reads: one click",
+         {Plug(0, 1), Pad(10, PadButton::A, true), Read(30, {0, 0, true}), Read(60, {0, 0, true}),
+          Pad(70, PadButton::A, false), Read(90, {})}},
+        {"A pressed and released between two reads: still one click",
+         {Plug(0, 1), Read(30, {}), Pad(40, PadButton::A, true), Pad(45, PadButton::A, false),
+          Read(60, {0, 0, true}), Read(90, {})}},
+        {"the right trigger fires past half, lets go below a quarter",
+         {Plug(0, 1), Axis(10, PadAxis::RightTrigger, 12000), Read(30, {}),
+          Axis(40, PadAxis::RightTrigger, 20000), Read(60, {0, 0, true}),
+          Axis(70, PadAxis::RightTrigger, 10000), Read(90, {0, 0, true}),
+          Axis(100, PadAxis::RightTrigger, 5000), Read(120, {})}},
+        {"A and the mouse button: down while either holds",
+         {Plug(0, 1), Pad(10, PadButton::A, true), Mouse(11, true), Pad(12, PadButton::A, false),
+          Read(30, {0, 0, true}), Read(60, {0, 0, true}), Mouse(70, false), Read(90, {})}},
+        {"shoulders held pan, released stop",
+         {Plug(0, 1), Pad(10, PadButton::LeftShoulder, true), Read(30, {0, 0, false, "L"}),
+          Read(60, {0, 0, false, "L"}), Pad(70, PadButton::LeftShoulder, false),
+          Pad(71, PadButton::RightShoulder, true), Read(90, {0, 0, false, "R"}),
+          Read(120, {0, 0, false, "R"}), Pad(130, PadButton::RightShoulder, false), Read(150, {})}},
+        {"the D-pad pans too",
+         {Plug(0, 1), Pad(10, PadButton::DpadRight, true), Read(30, {0, 0, false, "R"}),
+          Pad(40, PadButton::DpadRight, false), Pad(41, PadButton::DpadLeft, true),
+          Read(60, {0, 0, false, "L"}), Read(90, {0, 0, false, "L"})}},
+        {"a shoulder let go while the arrow key is held",
+         {Plug(0, 1), Key(10, DIK_RIGHT, true), Pad(11, PadButton::RightShoulder, true),
+          Pad(12, PadButton::RightShoulder, false), Read(30, {0, 0, false, "R"}),
+          Key(40, DIK_RIGHT, false), Read(60, {})}},
+        {"B held is one Escape tap",
+         {Plug(0, 1), Pad(10, PadButton::B, true), Read(30, {0, 0, false, "E"}), Read(60, {}),
+          Pad(70, PadButton::B, false), Read(90, {})}},
+        {"Back is one Escape tap",
+         {Plug(0, 1), Pad(10, PadButton::Back, true), Pad(11, PadButton::Back, false),
+          Read(30, {0, 0, false, "E"}), Read(60, {})}},
+        {"Start is one Escape tap",
+         {Plug(0, 1), Pad(10, PadButton::Start, true), Read(30, {0, 0, false, "E"}), Read(60, {})}},
+        {"buttons without a job do nothing",
+         {Plug(0, 1), Pad(10, PadButton::X, true), Pad(11, PadButton::Y, true),
+          Pad(12, PadButton::DpadUp, true), Read(30, {})}},
+        {"a controller never announced is ignored",
+         {Pad(10, PadButton::A, true), Axis(10, PadAxis::LeftX, 32767), Read(100, {})}},
+    });
+}
+
+TEST(InputMapperTest, UnpluggingAndTheFocus) {
+    RunAll({
+        {"unplugged while A and a shoulder are held: released",
+         {Plug(0, 1), Pad(10, PadButton::A, true), Pad(11, PadButton::LeftShoulder, true),
+          Read(30, {0, 0, true, "L"}), Unplug(40, 1), Read(60, {}), Read(90, {})}},
+        {"a press just before unplugging is still read once",
+         {Plug(0, 1), Read(30, {}), Pad(40, PadButton::A, true), Unplug(45, 1),
+          Read(60, {0, 0, true}), Read(90, {})}},
+        {"unplugged with the stick pushed: it stops there",
+         {Plug(0, 1), Axis(0, PadAxis::LeftX, 32767), Unplug(50, 1), Read(100, {51, 0}),
+          Read(200, {})}},
+        {"plugged in again: it works at once",
+         {Plug(0, 1), Unplug(10, 1), Plug(20, 1), Pad(30, PadButton::A, true),
+          Read(40, {0, 0, true})}},
+        {"focus loss clears buttons, the trigger, shoulders and the stick",
+         {Plug(0, 1), Pad(10, PadButton::A, true), Axis(10, PadAxis::RightTrigger, 32767),
+          Pad(10, PadButton::RightShoulder, true), Axis(10, PadAxis::LeftX, 32767),
+          Read(100, {92, 0, true, "R"}), At(150, Kind::FocusLost), Read(200, {}),
+          At(210, Kind::FocusGained), Read(300, {}),
+          // Let go and pressed again after the focus came back: works as ever.
+          Pad(310, PadButton::A, false), Pad(311, PadButton::A, true), Read(330, {0, 0, true})}},
+        {"two controllers both work",
+         {Plug(0, 1), Plug(0, 2), Axis(0, PadAxis::LeftX, 32767, 2), Pad(10, PadButton::A, true, 1),
+          Pad(11, PadButton::A, true, 2), Pad(12, PadButton::A, false, 1),
+          Pad(13, PadButton::DpadLeft, true, 1), Read(100, {102, 0, true, "L"}), Unplug(110, 2),
+          Read(200, {10, 0, false, "L"})}},
+    });
+}
+
+} // namespace

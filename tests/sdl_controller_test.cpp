@@ -1,0 +1,147 @@
+// The SDL device's controller plumbing without hardware: SDL's dummy video
+// driver and a virtual joystick that SDL takes for a game controller. The
+// device opens it when it appears, and what the game reads follows its stick
+// and buttons, also when it is unplugged with a button held.
+#include <standin/sdl_device.h>
+
+#include <SDL.h>
+#include <dinput.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+class SdlControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The dummy driver's window never has the keyboard focus, and SDL
+        // drops a controller's events while no window of the program has it.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        device_ = std::make_unique<standin::SdlDevice>("sdl_controller_test", true);
+        std::string error;
+        ASSERT_TRUE(device_->openVideo(&error)) << error;
+        ASSERT_TRUE(device_->openDisplay(1024, 768));
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i)
+            if (pads_[i])
+                SDL_JoystickClose(pads_[i]);
+        device_.reset();
+    }
+
+    // Plugs in a controller in the standard layout; its joystick buttons and
+    // axes are numbered as SDL's controller buttons and axes.
+    SDL_Joystick* plug(int which) {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.name = "virtual pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        EXPECT_TRUE(SDL_IsGameController(index));
+        pads_[which] = SDL_JoystickOpen(index);
+        EXPECT_NE(pads_[which], nullptr) << SDL_GetError();
+        // A trigger at rest is the joystick axis at its lowest.
+        axis(which, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+        axis(which, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        return pads_[which];
+    }
+    void unplug(int which) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(pads_[which]);
+        SDL_JoystickClose(pads_[which]);
+        pads_[which] = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                SDL_JoystickDetachVirtual(i);
+    }
+    void button(int which, SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(pads_[which], button, down ? 1 : 0);
+        SDL_JoystickUpdate();
+    }
+    void axis(int which, SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(pads_[which], axis, value);
+        SDL_JoystickUpdate();
+    }
+    uint8_t key(int code) {
+        uint8_t keys[256];
+        device_->readKeyboard(keys);
+        return keys[code];
+    }
+
+    std::unique_ptr<standin::SdlDevice> device_;
+    SDL_Joystick* pads_[2] = {};
+};
+
+TEST_F(SdlControllerTest, ButtonsFireAndPanAndUnpluggingReleases) {
+    plug(0);
+    device_->pumpEvents(); // the device opens the controller as it appears
+    button(0, SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(device_->readMouse().leftDown);
+    EXPECT_TRUE(device_->readMouse().leftDown);
+    button(0, SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_FALSE(device_->readMouse().leftDown);
+
+    button(0, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    EXPECT_EQ(key(DIK_RIGHT), 0x80);
+    EXPECT_EQ(key(DIK_RIGHT), 0x80);
+    button(0, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    EXPECT_EQ(key(DIK_RIGHT), 0);
+
+    button(0, SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(key(DIK_ESCAPE), 0x80);
+    EXPECT_EQ(key(DIK_ESCAPE), 0);
+    button(0, SDL_CONTROLLER_BUTTON_B, false);
+
+    // A second controller works beside the first; unplugged with A and a
+    // shoulder held, it leaves nothing held.
+    plug(1);
+    device_->pumpEvents();
+    button(1, SDL_CONTROLLER_BUTTON_A, true);
+    button(1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    EXPECT_TRUE(device_->readMouse().leftDown);
+    EXPECT_EQ(key(DIK_LEFT), 0x80);
+    unplug(1);
+    EXPECT_FALSE(device_->readMouse().leftDown);
+    EXPECT_EQ(key(DIK_LEFT), 0);
+    button(0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_EQ(key(DIK_LEFT), 0x80);
+}
+
+TEST_F(SdlControllerTest, TheStickMovesTheCrosshairTheTriggerFires) {
+    plug(0);
+    device_->pumpEvents();
+    axis(0, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    axis(0, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    device_->readMouse();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    standin::MouseRead read = device_->readMouse();
+    EXPECT_GT(read.dx, 0);
+    EXPECT_LT(read.dy, 0);
+    EXPECT_FALSE(read.leftDown);
+
+    axis(0, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    axis(0, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    device_->readMouse();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    read = device_->readMouse();
+    EXPECT_EQ(read.dx, 0);
+    EXPECT_EQ(read.dy, 0);
+
+    axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    EXPECT_TRUE(device_->readMouse().leftDown);
+    axis(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    EXPECT_FALSE(device_->readMouse().leftDown);
+}
+
+} // namespace
