@@ -82,8 +82,14 @@ async function desktop(url) {
   step = 'desktop: idle title';
   await page.setViewport({ width: 1366, height: 768 });
   await page.evaluateOnNewDocument(countFrames);
+  const fetched = [];
+  page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
   await page.goto(url, { waitUntil: 'load' });
   await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
+  // Only the compressed code and data are fetched, each once.
+  for (const name of ['/kastellon.wasm.gz', '/kastellon.data.gz', '/kastellon.js'])
+    check(`${name} fetched once`, fetched.filter((f) => f === name).length === 1, fetched.join(' '));
+  check('no uncompressed download', !fetched.some((f) => /kastellon\.(wasm|data)$/.test(f)), fetched.join(' '));
   await sleep(500);
   const before = await page.evaluate(() => window.testFrames);
   await sleep(2000);
