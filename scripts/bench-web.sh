@@ -88,6 +88,7 @@ fps = web["framesPerSecond"]
 print(f"| frames per second while playing | {fps:.1f} | steady 33 | {'yes' if fps >= 32 else 'no'} |")
 print(f"| longest gap between frames while playing | {web['longestFrameGapMs']:.0f} ms | | |")
 ref = web["referenceCpuPercent"]
+print(f"| browser processor time, an empty page | {web['blankCpuPercent']:.1f} % of one core | | |")
 print(f"| browser processor time, reference page (33 changing 1024 x 768 frames a second) | {ref:.1f} % of one core | | |")
 def against(label, key, limit):
     value = web[key]

@@ -145,6 +145,14 @@ async function main() {
       return h;
     })();
     const viewport = { width: 1024, height: 768 + header };
+    // The browser with an empty page, for scale.
+    {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await sleep(1000);
+      result.blankCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+      await page.close();
+    }
     {
       const page = await browser.newPage();
       await page.setViewport(viewport);
