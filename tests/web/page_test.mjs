@@ -4,10 +4,12 @@
 //   times in two seconds; "Play" covers the picture, and a click on it with
 //   the pointer over Instructions captures the mouse and opens nothing;
 //   Escape releases the mouse and shows the button again ("Continue");
-//   after Quit and the credits, "Play again" starts a new session;
+//   after Quit and the credits, "Play again" starts a new session; the web
+//   app manifest names full screen, landscape and icons of 192 and 512 px;
 // - a phone lying on its side (844 x 390, touch emulated): the picture takes
 //   the whole height with the touch controls beside it, a tap on "Play" is
-//   not passed to the game and starts the sound, "Pan right" held pans the
+//   not passed to the game and starts the sound, a hidden tab writes
+//   nothing to the canvas (and writes again when shown), "Pan right" held pans the
 //   view (and stops when let go), "Menu" goes back to the title, and the
 //   page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
@@ -96,6 +98,23 @@ async function desktop(url) {
   const written = (await page.evaluate(() => window.testFrames)) - before;
   check('an idle title writes the canvas at most a few times in 2 s', written <= 3, `${written} writes`);
 
+  step = 'desktop: manifest';
+  // "Add to Home screen": full screen, lying, with our icon at both sizes.
+  const manifest = await page.evaluate(async () => {
+    const m = await (await fetch('manifest.webmanifest')).json();
+    const sizes = await Promise.all(m.icons.map((icon) => new Promise((resolve) => {
+      const image = new Image();
+      image.onload = () => resolve(`${icon.sizes}=${image.naturalWidth}x${image.naturalHeight}`);
+      image.onerror = () => resolve(`${icon.sizes}=missing`);
+      image.src = icon.src;
+    })));
+    return { display: m.display, orientation: m.orientation, sizes };
+  });
+  check('the manifest asks for full screen, lying', manifest.display === 'fullscreen' &&
+        manifest.orientation === 'landscape', JSON.stringify(manifest));
+  check('the manifest\'s icons at 192 and 512 pixels',
+        manifest.sizes.join(' ') === '192x192=192x192 512x512=512x512', manifest.sizes.join(' '));
+
   step = 'desktop: Play';
   check('"Play" covers the picture before the first click', (await playShown()) === 'Play');
   // The crosshair starts over Instructions: a click passed to the game
@@ -169,6 +188,7 @@ async function touch(url) {
   step = 'touch: layout';
   const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
   await page.setViewport(phone);
+  await page.evaluateOnNewDocument(countFrames);
   await page.goto(url, { waitUntil: 'load' });
   await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
   check('"Play" covers the picture', (await playShown()) === 'Play');
@@ -197,6 +217,24 @@ async function touch(url) {
   await waitFor(page, shot, 'Start lit under the crosshair', shows('Haupt/Knopf1.bmp', 361, 193, 20));
   await click();
   await waitFor(page, shot, 'a new game', counter('score', '0000'));
+
+  step = 'touch: hidden tab';
+  // Another tab in front: the game plays on, and nothing is written to the
+  // canvas until its tab shows again.
+  const front = await page.browserContext().newPage();
+  await front.bringToFront();
+  await sleep(500);
+  check('the game\'s tab is hidden', await page.evaluate(() => document.hidden));
+  const hidden0 = await page.evaluate(() => window.testFrames);
+  await sleep(1500);
+  const hiddenWrites = (await page.evaluate(() => window.testFrames)) - hidden0;
+  check('a hidden tab writes nothing to the canvas', hiddenWrites === 0, `${hiddenWrites} writes`);
+  await page.bringToFront();
+  await front.close();
+  await page.waitForFunction((n) => window.testFrames > n, { timeout: 5000 }, hidden0 + hiddenWrites)
+    .catch(() => {});
+  check('the canvas is written again once the tab shows',
+        (await page.evaluate(() => window.testFrames)) > hidden0 + hiddenWrites);
 
   step = 'touch: Pan right';
   const sky = (file) => difference(file, 'Hintergrund/Himmel.bmp', 0, 0);
