@@ -13,7 +13,9 @@
 //   view (and stops when let go), "Menu" goes back to the title, and the
 //   page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
-//   below the picture).
+//   below the picture);
+// - a rebuild served in place of the page: the next reload, with the offline
+//   worker in control, runs the new build.
 // Play is entered with a mouse click on Start in the touch run too: a tap
 // on the picture acts where the crosshair is until direct touch exists.
 //
@@ -284,6 +286,40 @@ async function touch(url) {
   check('the page neither scrolls nor zooms upright', await notMoved());
 }
 
+// A rebuild served where the page was (the same files under another build's
+// name): the next reload, with the offline worker in control, runs it.
+async function rebuild() {
+  step = 'rebuild: reload';
+  const copy = fs.mkdtempSync(path.join(work, 'page-'));
+  fs.cpSync(pageDir, copy, { recursive: true });
+  // Files long unchanged, which a browser may keep without asking again.
+  const old = new Date('2020-01-01T00:00:00Z');
+  for (const name of fs.readdirSync(copy)) fs.utimesSync(path.join(copy, name), old, old);
+  const served = await serve(copy);
+  try {
+    await page.goto(served.url, { waitUntil: 'load' });
+    await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+                               { timeout: 15000 });
+    const first = await page.evaluate(() => window.kastellon.build);
+    const next = first === '0123456789abcdef' ? 'fedcba9876543210' : '0123456789abcdef';
+    for (const name of ['index.html', 'sw.js']) {
+      const file = path.join(copy, name);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(first).join(next));
+    }
+    fs.appendFileSync(path.join(copy, 'kastellon.js'), `\nwindow.testRebuilt = '${next}';\n`);
+    await page.reload({ waitUntil: 'load' });
+    const shown = await page.evaluate(() => window.kastellon.build);
+    check('the reload after a rebuild shows the new page', shown === next, `${shown}, was ${first}`);
+    await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });
+    const code = await page.evaluate(() => window.testRebuilt);
+    check('the reload after a rebuild runs the new code', code === next, `${code}`);
+    await waitFor(page, shot, 'the title of the new build', same(titleRef, 99), 30000);
+  } finally {
+    served.server.kill();
+  }
+}
+
 async function main() {
   const served = await serve(pageDir);
   server = served.server;
@@ -314,8 +350,14 @@ async function main() {
   page = await context.newPage();
   watch(page);
   await touch(`${served.url}?nosw`);
+  await page.close();
+
+  page = await browser.newPage();
+  watch(page);
+  await rebuild();
   console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
-              'touch: layout, Play, sound, Pan right, Menu, no scroll or zoom, tablet, upright');
+              'touch: layout, Play, sound, hidden tab, Pan right, Menu, no scroll or zoom, tablet, ' +
+              'upright; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
