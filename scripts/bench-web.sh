@@ -6,8 +6,12 @@
 # - the time from navigation to the first title frame on the canvas, from a
 #   local server and an empty cache (median of --loads N loads);
 # - frames per second and the longest gap between two frames while playing,
-#   and the browser's processor time over wall time meanwhile (all of
-#   chromium's processes, percent of one core);
+#   also with the processor slowed four times;
+# - the browser's processor time over wall time (all of chromium's
+#   processes, percent of one core) on a reference page that writes a
+#   changing 1024 x 768 picture 33 times a second, and on the idle title, in
+#   play and in play in a hidden tab, each beside the reference;
+# - when the script, code and data downloads start and end;
 # - the play frame of the desktop benchmark (BM_PlayFrame) composed in
 #   WebAssembly, beside the native time of the same frame (kastellon_bench),
 #   both as wall time.
@@ -67,7 +71,8 @@ for b in json.load(open(native_path))["benchmarks"]:
         native[b["run_name"]] = b["real_time"]  # microseconds
 size = lambda name: os.path.getsize(os.path.join(page, name))
 sent = {"kastellon.wasm.gz": "code (WebAssembly)", "kastellon.data.gz": "data (pictures, sounds)",
-        "kastellon.js": "script", "index.html": "page", "sw.js": "offline worker"}
+        "kastellon.js": "script", "index.html": "page", "sw.js": "offline worker",
+        "manifest.webmanifest": "web app manifest", "icon-192.png": "icon"}
 total = sum(size(n) for n in sent)
 mb = lambda b: f"{b / 1e6:.2f} MB"
 load = os.getloadavg()
@@ -78,11 +83,26 @@ print("| measure | figure | target | met |")
 print("|---|---|---|---|")
 print(f"| download, as sent | {mb(total)} | <= 5 MB | {'yes' if total <= 5e6 else 'no'} |")
 ft = web["firstTitleFrameMs"]
-print(f"| page load to first title frame (median of {loads}) | {ft:.0f} ms | <= 1500 ms | {'yes' if ft <= 1500 else 'no'} |")
+print(f"| page load to first title frame (median of {loads}) | {ft:.0f} ms | <= 1000 ms (quiet machine) | {'yes' if ft <= 1000 else 'no'} |")
 fps = web["framesPerSecond"]
 print(f"| frames per second while playing | {fps:.1f} | steady 33 | {'yes' if fps >= 32 else 'no'} |")
 print(f"| longest gap between frames while playing | {web['longestFrameGapMs']:.0f} ms | | |")
-print(f"| browser processor time while playing | {web['cpuPercent']:.1f} % of one core | | |")
+ref = web["referenceCpuPercent"]
+print(f"| browser processor time, an empty page | {web['blankCpuPercent']:.1f} % of one core | | |")
+print(f"| browser processor time, reference page (33 changing 1024 x 768 frames a second) | {ref:.1f} % of one core | | |")
+def against(label, key, limit):
+    value = web[key]
+    print(f"| browser processor time, {label} | {value:.1f} % ({value / ref:.2f}x reference) | <= {limit}x reference | {'yes' if value <= limit * ref else 'no'} |")
+against(f"idle title ({web['idleTitleCanvasWrites']} canvas writes in 8 s)", "idleTitleCpuPercent", 0.1)
+against("while playing", "cpuPercent", 1.3)
+against(f"playing in a hidden tab ({web['hiddenState']}, {web['hiddenCanvasWrites']} canvas writes in 8 s)", "hiddenCpuPercent", 0.1)
+slow = web["throttledFramesPerSecond"]
+print(f"| frames per second while playing, processor slowed 4x | {slow:.1f} (longest gap {web['throttledLongestFrameGapMs']:.0f} ms) | >= 30 | {'yes' if slow >= 29.5 else 'no'} |")
+downloads = web.get("downloads", [])
+if downloads:
+    last_start = max(d["start"] for d in downloads)
+    first_end = min(d["end"] for d in downloads)
+    print(f"| downloads started before the first ended | last start {last_start:.0f} ms, first end {first_end:.0f} ms | all in parallel | {'yes' if last_start <= first_end else 'no'} |")
 worst = 0
 rows = []
 for line in web.get("frameBench", []):
@@ -109,6 +129,10 @@ if rows:
         print(f"| {name} | {wasm:.0f} µs ({best:.0f} µs) | {nat:.0f} µs | {ratio:.2f}x |")
     print()
 print(f"First title frames (ms): {', '.join('%.0f' % t for t in web['firstTitleFrameAllMs'])}; play session {float(web['playSeconds']):.1f} s.")
+if downloads:
+    print()
+    print(f"Downloads of one load (ms from navigation; first title frame at {web['downloadsFirstFrameMs']:.0f} ms): " +
+          ", ".join(f"{d['name']} {d['start']:.0f}-{d['end']:.0f}" for d in downloads) + ".")
 EOF
 cat "$OUT/table.md"
 [ -z "$MARKDOWN" ] || cp "$OUT/table.md" "$MARKDOWN"

@@ -3,11 +3,13 @@
 # holds the page. With --serve it then serves that folder at
 # http://127.0.0.1:8000/ (another port with --port N) until interrupted.
 #
-# Installs what is missing (Debian's emscripten; as root or through sudo),
-# unpacks Debian's SDL2 source (scripts/sdl2-source.sh) and compiles it for
-# the browser once into a cache outside the clone ($KASTELLON_CACHE, by
-# default ~/.cache/kastellon), draws the pictures and sounds with the native
-# build's generator (build/run) and links the game with them packed.
+# Installs what is missing (Debian's emscripten, and for the native data
+# build g++, pkg-config, the SDL2 and Cairo development files and the DejaVu
+# fonts; as root or through sudo), unpacks Debian's SDL2 source
+# (scripts/sdl2-source.sh) and compiles it for the browser once into a cache
+# outside the clone ($KASTELLON_CACHE, by default ~/.cache/kastellon), draws
+# the pictures, sounds and the page's icons with the native build (build/run,
+# build/web-icons) and links the game with them packed.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,7 +24,7 @@ while [ $# -gt 0 ]; do
         port=$1
         ;;
     -h | --help)
-        sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -46,6 +48,18 @@ command -v cmake >/dev/null || need="$need cmake"
 command -v python3 >/dev/null || need="$need python3"
 command -v gzip >/dev/null || need="$need gzip"
 command -v dpkg-source >/dev/null || need="$need dpkg-dev"
+# The pictures, sounds and icons are drawn by the native build, which needs
+# a C++ compiler, pkg-config, SDL2 and Cairo (with FreeType) and the DejaVu
+# fonts.
+command -v g++ >/dev/null || need="$need g++"
+command -v make >/dev/null || need="$need make"
+if command -v pkg-config >/dev/null; then
+    pkg-config --exists sdl2 || need="$need libsdl2-dev"
+    pkg-config --exists cairo cairo-ft freetype2 || need="$need libcairo2-dev"
+else
+    need="$need pkg-config libsdl2-dev libcairo2-dev"
+fi
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf ] || need="$need fonts-dejavu-core"
 if [ -n "$need" ]; then
     echo "web.sh: installing$need" >&2
     if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
@@ -91,7 +105,7 @@ fi
 if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
-cmake --build build --target assets -j"$(nproc)" >&2
+cmake --build build --target assets web_icons -j"$(nproc)" >&2
 # The generator also names the files it writes, which the page packs.
 assetgen="$root/build/tools/assetgen/kastellon-assetgen"
 
@@ -102,10 +116,12 @@ assetgen="$root/build/tools/assetgen/kastellon-assetgen"
 if [ ! -f build-web/CMakeCache.txt ]; then
     emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
         -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" \
-        -DKASTELLON_ASSETGEN="$assetgen" >&2
+        -DKASTELLON_ASSETGEN="$assetgen" \
+        -DKASTELLON_ICON_DIR="$root/build/web-icons" >&2
 else
     cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" \
-        -DKASTELLON_ASSETGEN="$assetgen" >&2
+        -DKASTELLON_ASSETGEN="$assetgen" \
+        -DKASTELLON_ICON_DIR="$root/build/web-icons" >&2
 fi
 cmake --build build-web -j"$(nproc)" >&2
 

@@ -18,6 +18,7 @@
 #include <emscripten.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -85,18 +86,76 @@ EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height), {
     context.putImageData(image, 0, 0);
     return 1;
 });
+
+// True while the page's tab is hidden (another tab in front, the window
+// minimised), with a canvas to draw on once it shows again.
+EM_JS(int, kastellon_page_hidden, (), {
+    return Module['canvas'] && typeof document !== 'undefined' && document.hidden ? 1 : 0;
+});
 // clang-format on
 
 namespace standin {
 
+namespace {
+
+// The last frame written to the canvas, as the game gave it (RGB565). The
+// menus present the same picture 60 times a second; a frame equal to the one
+// on the canvas is not converted or written again, which keeps an idle menu
+// nearly free for the browser.
+struct ShownFrame {
+    std::vector<uint16_t> pixels;
+    int width = 0;
+    int height = 0;
+
+    bool equals(const uint16_t* frame, int pitch, int w, int h) const {
+        if (w != width || h != height || pixels.empty())
+            return false;
+        const uint16_t* kept = pixels.data();
+        for (int y = 0; y < h; ++y, frame += pitch, kept += w) {
+            if (std::memcmp(frame, kept, static_cast<size_t>(w) * sizeof(uint16_t)) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    void keep(const uint16_t* frame, int pitch, int w, int h) {
+        width = w;
+        height = h;
+        pixels.resize(static_cast<size_t>(w) * h);
+        uint16_t* out = pixels.data();
+        for (int y = 0; y < h; ++y, frame += pitch, out += w)
+            std::memcpy(out, frame, static_cast<size_t>(w) * sizeof(uint16_t));
+    }
+
+    void forget() { pixels.clear(); }
+};
+
+ShownFrame shown;
+
+} // namespace
+
 bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height) {
+    // A hidden tab shows nothing, so nothing is converted or written while
+    // the game runs on unseen; the first frame after it is written afresh.
+    if (kastellon_page_hidden()) {
+        shown.forget();
+        return true;
+    }
+    if (shown.equals(pixels, pitch, width, height))
+        return true;
+    const uint16_t* source = pixels;
     // The page has one canvas, so one frame buffer serves every present.
     static std::vector<uint32_t> frame;
     frame.resize(static_cast<size_t>(width) * height);
     uint32_t* out = frame.data();
     for (int y = 0; y < height; ++y, pixels += pitch, out += width)
         ExpandToRgbaBytes(pixels, out, width);
-    return kastellon_put_frame(reinterpret_cast<const uint8_t*>(frame.data()), width, height) != 0;
+    if (!kastellon_put_frame(reinterpret_cast<const uint8_t*>(frame.data()), width, height)) {
+        shown.forget();
+        return false;
+    }
+    shown.keep(source, pitch, width, height);
+    return true;
 }
 
 } // namespace standin

@@ -1,11 +1,15 @@
 // Measures the browser build in Debian's chromium, headless (run by
 // scripts/bench-web.sh, which prints the results as a table):
 // - the time from navigation to the first title frame on the canvas, from a
-//   fresh profile (nothing cached), median of LOADS loads;
+//   fresh profile (nothing cached), median of LOADS loads, and when each of
+//   the three downloads (script, code, data) started and ended in one load;
+// - the browser's processor time over wall time (all of its processes, in
+//   percent of one core) on a reference page that only writes a changing
+//   1024 x 768 picture to a canvas of that size 33 times a second, then on
+//   the game's idle title, in play, and in play with the tab hidden;
 // - frames per second and the longest gap between frames while playing
-//   (Start, then panning, moving and shooting for PLAY_SECONDS);
-// - the browser's processor time over wall time in that play (all of its
-//   processes, in percent of one core);
+//   (Start, then panning, moving and shooting for PLAY_SECONDS), also with
+//   the processor slowed four times (Emulation.setCPUThrottlingRate);
 // - the play frame benchmark page (build-web/bench), once.
 // Frames are counted where SDL hands them to the canvas (putImageData).
 //
@@ -66,6 +70,18 @@ function cpuSeconds(pids) {
   return total;
 }
 
+// The browser's processor time over wall time while `during` runs, in
+// percent of one core.
+async function cpuPercent(browser, seconds, during) {
+  const pid = browser.process().pid;
+  const cpu0 = cpuSeconds(processTree(pid));
+  const wall0 = Date.now();
+  await during();
+  const cpu = cpuSeconds(processTree(pid)) - cpu0;
+  return (100 * cpu) / ((Date.now() - wall0) / 1000);
+}
+const measureSeconds = 8;
+
 // Records when each frame reaches the canvas, from the page's first script on.
 const recordFrames = () => {
   window.benchFrames = [];
@@ -103,51 +119,144 @@ async function main() {
     result.firstTitleFrameMs = firstFrames[Math.floor(firstFrames.length / 2)];
     result.firstTitleFrameAllMs = firstFrames;
 
-    // Play: Start, then pan both ways, move and shoot.
+    // How the three downloads overlapped in the last load: each one's start
+    // and end (ms from navigation), from the page's resource timing.
+    {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(recordFrames);
+      await page.goto(`${url}?nosw`, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.benchFrames.length > 0, { timeout: 30000 });
+      result.downloads = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => /kastellon\.(js|wasm|data)/.test(e.name))
+        .map((e) => ({ name: new URL(e.name).pathname.slice(1), start: e.startTime, end: e.responseEnd })));
+      result.downloadsFirstFrameMs = await page.evaluate(() => window.benchFrames[0]);
+      await context.close();
+    }
+
+    // The reference: a page that only writes a changing 1024 x 768 picture
+    // (two pictures in turn, made beforehand) to a canvas of that size 33
+    // times a second.
+    const header = await (async () => {
+      const page = await browser.newPage();
+      await page.goto(`${url}?nosw`, { waitUntil: 'load' });
+      const h = await page.evaluate(() => document.querySelector('header').offsetHeight);
+      await page.close();
+      return h;
+    })();
+    const viewport = { width: 1024, height: 768 + header };
+    // The browser with an empty page, for scale.
+    {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await sleep(1000);
+      result.blankCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+      await page.close();
+    }
+    {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await page.setContent(`<!doctype html><body style="margin:0;background:#111">
+        <canvas id="c" width="1024" height="768" style="display:block;margin-top:${header}px"></canvas>
+        <script>
+          const context = document.getElementById('c').getContext('2d');
+          const pictures = [0, 1].map((k) => {
+            const image = context.createImageData(1024, 768);
+            for (let i = 0; i < image.data.length; i += 4) {
+              const p = i >> 2;
+              image.data[i] = ((p % 1024) + k * 97) & 255;
+              image.data[i + 1] = ((p >> 10) + k * 53) & 255;
+              image.data[i + 2] = (p * 7 + k * 31) & 255;
+              image.data[i + 3] = 255;
+            }
+            return image;
+          });
+          let n = 0;
+          setInterval(() => context.putImageData(pictures[n++ & 1], 0, 0), 30);
+        </script></body>`);
+      await sleep(1000);
+      result.referenceCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+      await page.close();
+    }
+
+    // The game: the idle title, play, play in a hidden tab, and play with
+    // the processor slowed four times (a phone's speed).
     const page = await browser.newPage();
+    await page.setViewport(viewport);
     await page.evaluateOnNewDocument(recordFrames);
     await page.goto(`${url}?nosw`, { waitUntil: 'load' });
     await page.waitForFunction(() => window.benchFrames.length > 0, { timeout: 30000 });
-    const header = await page.evaluate(() => document.querySelector('header').offsetHeight);
-    await page.setViewport({ width: 1024, height: 768 + header });
-    await sleep(500);
+    await sleep(1000);
+    const titleFrames0 = await page.evaluate(() => window.benchFrames.length);
+    result.idleTitleCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+    result.idleTitleCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - titleFrames0;
+
     const x0 = 512, y0 = header + 384;
+    // "Play" over the picture, then Start.
     await page.mouse.move(x0, y0);
-    await sleep(100);
+    await page.mouse.click(x0, y0);
+    await sleep(300);
     await page.mouse.move(x0, y0 - 100, { steps: 5 });
     await sleep(200);
     await page.mouse.down();
     await sleep(100);
     await page.mouse.up();
     await sleep(1000);
-    const pids = processTree(browser.process().pid);
-    const cpu0 = cpuSeconds(pids);
-    const wall0 = Date.now();
-    const frames0 = await page.evaluate(() => window.benchFrames.length);
     let x = x0, y = y0 - 100;
-    while (Date.now() - wall0 < playSeconds * 1000) {
-      const key = ((Date.now() - wall0) / 2000) % 2 < 1 ? 'ArrowRight' : 'ArrowLeft';
-      await page.keyboard.down(key);
-      for (let i = 0; i < 10; i++) {
-        x += i < 5 ? 8 : -8;
-        await page.mouse.move(x, y);
-        await sleep(40);
+    // Pans both ways, moves and shoots until `seconds` have passed.
+    const play = async (seconds) => {
+      const wall0 = Date.now();
+      while (Date.now() - wall0 < seconds * 1000) {
+        const key = ((Date.now() - wall0) / 2000) % 2 < 1 ? 'ArrowRight' : 'ArrowLeft';
+        await page.keyboard.down(key);
+        for (let i = 0; i < 10; i++) {
+          x += i < 5 ? 8 : -8;
+          await page.mouse.move(x, y);
+          await sleep(40);
+        }
+        await page.keyboard.up(key);
+        await page.mouse.down();
+        await sleep(60);
+        await page.mouse.up();
+        await sleep(100);
       }
-      await page.keyboard.up(key);
-      await page.mouse.down();
-      await sleep(60);
-      await page.mouse.up();
-      await sleep(100);
-    }
-    const wall = (Date.now() - wall0) / 1000;
-    const cpu = cpuSeconds(processTree(browser.process().pid)) - cpu0;
-    const times = await page.evaluate((from) => window.benchFrames.slice(from), frames0);
-    let longest = 0;
-    for (let i = 1; i < times.length; i++) longest = Math.max(longest, times[i] - times[i - 1]);
-    result.playSeconds = wall;
-    result.framesPerSecond = (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000);
-    result.longestFrameGapMs = longest;
-    result.cpuPercent = (100 * cpu) / wall;
+    };
+    const frameRate = async (seconds) => {
+      const frames0 = await page.evaluate(() => window.benchFrames.length);
+      const wall0 = Date.now();
+      const cpu = await cpuPercent(browser, seconds, () => play(seconds));
+      const wall = (Date.now() - wall0) / 1000;
+      const times = await page.evaluate((from) => window.benchFrames.slice(from), frames0);
+      let longest = 0;
+      for (let i = 1; i < times.length; i++) longest = Math.max(longest, times[i] - times[i - 1]);
+      return { wall, cpu, longest,
+               fps: (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000) };
+    };
+    const played = await frameRate(playSeconds);
+    result.playSeconds = played.wall;
+    result.framesPerSecond = played.fps;
+    result.longestFrameGapMs = played.longest;
+    result.cpuPercent = played.cpu;
+
+    // Slowed four times: the frame rate the page holds.
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await sleep(1000);
+    const slowed = await frameRate(playSeconds);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    result.throttledFramesPerSecond = slowed.fps;
+    result.throttledLongestFrameGapMs = slowed.longest;
+
+    // Hidden: another tab in front while the game plays on (a held arrow
+    // key pans meanwhile).
+    const front = await browser.newPage();
+    await front.bringToFront();
+    await sleep(1000);
+    result.hiddenState = await page.evaluate(() => document.visibilityState);
+    const hiddenFrames0 = await page.evaluate(() => window.benchFrames.length);
+    result.hiddenCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+    result.hiddenCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - hiddenFrames0;
+    await front.close();
     await page.close();
 
     // The play frame benchmark page.

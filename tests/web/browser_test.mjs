@@ -181,6 +181,18 @@ async function padButton(button, holdMs = 120) {
   await sleep(400);
 }
 
+// The page's "Play" (or "Continue") over the picture, pressed where the
+// pointer is: it captures the mouse and is not passed to the game.
+async function pressPlay() {
+  const shown = await page.evaluate(() =>
+    getComputedStyle(document.getElementById('play')).display !== 'none');
+  if (!shown) return;
+  await page.mouse.down();
+  await sleep(60);
+  await page.mouse.up();
+  await sleep(300);
+}
+
 // The page loaded, the canvas at 1:1 so that pointer motion is exact.
 async function load(how) {
   pointer = null;
@@ -191,6 +203,7 @@ async function load(how) {
   // The pointer enters the canvas where it will be: the game takes the first
   // position as where the pointer is, without motion.
   await move(0, 0);
+  await pressPlay();
 }
 
 async function main() {
@@ -271,7 +284,9 @@ async function main() {
   await waitFor('the title again', shows('Haupt/Hauptbild.bmp', 0, 0, 20));
 
   step = 'quit';
-  // Quit (361..656 x 397..476) from about (529, 165).
+  // Quit (361..656 x 397..476) from about (529, 165); the mouse captured
+  // again if Escape released it.
+  await pressPlay();
   await move(-29, 270);
   await click();
   await waitFor('the credits', same(creditsRef, 99));

@@ -53,3 +53,7 @@ rm -rf "$artifacts"
 mkdir -p "$artifacts"
 node "$here/browser_test.mjs" "$page" "$build/run" "$probe" "$work/title.ppm" \
     "$work/credits.ppm" "$artifacts"
+# The page around the game (page_test.mjs): the first click, unchanged
+# frames, touch controls and the layout on phones and tablets.
+node "$here/page_test.mjs" "$page" "$build/run" "$probe" "$work/title.ppm" \
+    "$work/credits.ppm" "$artifacts"

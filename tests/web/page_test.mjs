@@ -1,0 +1,376 @@
+// The page around the game, as a newcomer meets it, in Debian's chromium,
+// headless:
+// - desktop (1366 x 768): an idle title writes the canvas at most a few
+//   times in two seconds; "Play" covers the picture, and a click on it with
+//   the pointer over Instructions captures the mouse and opens nothing;
+//   Escape releases the mouse and shows the button again ("Continue");
+//   after Quit and the credits, "Play again" starts a new session; the web
+//   app manifest names full screen, landscape and icons of 192 and 512 px;
+// - a phone lying on its side (844 x 390, touch emulated): the picture takes
+//   the whole height with the touch controls beside it, a tap on "Play" is
+//   not passed to the game and starts the sound, a hidden tab writes
+//   nothing to the canvas (and writes again when shown), "Pan right" held pans the
+//   view (and stops when let go), "Menu" goes back to the title, and the
+//   page never scrolls or zooms; the same page as a tablet (1180 x 820) and
+//   as an upright phone (390 x 844, the hint to turn shown, the controls
+//   below the picture);
+// - a rebuild served in place of the page: the next reload, with the offline
+//   worker in control, runs the new build.
+// Play is entered with a mouse click on Start in the touch run too: a tap
+// on the picture acts where the crosshair is until direct touch exists.
+//
+// node page_test.mjs PAGE_DIR RUN_DIR PROBE TITLE.ppm CREDITS.ppm ARTIFACTS_DIR
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { sleep, serve, grab, probeChecks, waitFor, box } from './page_support.mjs';
+
+const [pageDir, runDir, probe, titleRef, creditsRef, artifacts] = process.argv.slice(2);
+if (!artifacts) {
+  console.error('usage: node page_test.mjs PAGE_DIR RUN_DIR PROBE TITLE.ppm CREDITS.ppm ARTIFACTS_DIR');
+  process.exit(2);
+}
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kastellon-page-'));
+const shot = path.join(work, 'canvas.ppm');
+const { same, counter, shows, difference } = probeChecks(probe, runDir);
+let server, browser, page, step = 'start';
+
+function check(what, ok, detail = '') {
+  if (!ok) throw new Error(`${what}${detail ? ` (${detail})` : ''}`);
+}
+
+// Counts the frames written to the canvas, from the page's first script on.
+const countFrames = () => {
+  window.testFrames = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.testFrames++;
+    return put.apply(this, args);
+  };
+};
+
+// Where a point of the 1024 x 768 picture is on the page.
+async function onPicture(x, y) {
+  const c = await box(page, '#canvas');
+  return { x: c.x + (x * c.width) / 1024, y: c.y + (y * c.height) / 768 };
+}
+const centre = (b) => ({ x: b.x + b.width / 2, y: b.y + b.height / 2 });
+
+// Moves the mouse by (dx, dy) picture pixels from `from`, in small steps.
+async function moveBy(from, dx, dy) {
+  const c = await box(page, '#canvas');
+  const scale = c.width / 1024;
+  const steps = Math.max(1, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 20));
+  for (let i = 1; i <= steps; i++) {
+    await page.mouse.move(from.x + (dx * scale * i) / steps, from.y + (dy * scale * i) / steps);
+    await sleep(20);
+  }
+  await sleep(200);
+  return { x: from.x + dx * scale, y: from.y + dy * scale };
+}
+async function click() {
+  await page.mouse.down();
+  await sleep(120);
+  await page.mouse.up();
+  await sleep(400);
+}
+const playShown = () => page.evaluate(() => {
+  const p = document.getElementById('play');
+  return getComputedStyle(p).display !== 'none' ? p.textContent.trim() : '';
+});
+const locked = () => page.evaluate(() => document.pointerLockElement === document.getElementById('canvas'));
+const titleShown = shows('Haupt/Hauptbild.bmp', 0, 0, 20);
+
+async function desktop(url) {
+  step = 'desktop: idle title';
+  await page.setViewport({ width: 1366, height: 768 });
+  await page.evaluateOnNewDocument(countFrames);
+  const fetched = [];
+  page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  await page.goto(url, { waitUntil: 'load' });
+  await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
+  // Only the compressed code and data are fetched, each once.
+  for (const name of ['/kastellon.wasm.gz', '/kastellon.data.gz', '/kastellon.js'])
+    check(`${name} fetched once`, fetched.filter((f) => f === name).length === 1, fetched.join(' '));
+  check('no uncompressed download', !fetched.some((f) => /kastellon\.(wasm|data)$/.test(f)), fetched.join(' '));
+  await sleep(500);
+  const before = await page.evaluate(() => window.testFrames);
+  await sleep(2000);
+  const written = (await page.evaluate(() => window.testFrames)) - before;
+  check('an idle title writes the canvas at most a few times in 2 s', written <= 3, `${written} writes`);
+
+  step = 'desktop: manifest';
+  // "Add to Home screen": full screen, lying, with our icon at both sizes.
+  const manifest = await page.evaluate(async () => {
+    const m = await (await fetch('manifest.webmanifest')).json();
+    const sizes = await Promise.all(m.icons.map((icon) => new Promise((resolve) => {
+      const image = new Image();
+      image.onload = () => resolve(`${icon.sizes}=${image.naturalWidth}x${image.naturalHeight}`);
+      image.onerror = () => resolve(`${icon.sizes}=missing`);
+      image.src = icon.src;
+    })));
+    return { display: m.display, orientation: m.orientation, sizes };
+  });
+  check('the manifest asks for full screen, lying', manifest.display === 'fullscreen' &&
+        manifest.orientation === 'landscape', JSON.stringify(manifest));
+  check('the manifest\'s icons at 192 and 512 pixels',
+        manifest.sizes.join(' ') === '192x192=192x192 512x512=512x512', manifest.sizes.join(' '));
+
+  step = 'desktop: Play';
+  check('"Play" covers the picture before the first click', (await playShown()) === 'Play');
+  // The crosshair starts over Instructions: a click passed to the game
+  // would open them.
+  let pointer = await onPicture(508, 336);
+  await page.mouse.move(pointer.x, pointer.y);
+  await sleep(200);
+  await click();
+  await page.waitForFunction(() => document.pointerLockElement === document.getElementById('canvas'),
+                             { timeout: 5000 }).catch(() => {});
+  check('the click on "Play" captures the mouse', await locked());
+  check('"Play" is gone once the mouse is captured', (await playShown()) === '');
+  await sleep(800);
+  await waitFor(page, shot, 'the title still shown (the click opened nothing)', titleShown, 2000);
+
+  step = 'desktop: Escape';
+  await page.keyboard.press('Escape');
+  await sleep(300);
+  if (await locked()) {
+    // Headless chromium may keep the lock on a key sent through DevTools;
+    // losing it otherwise (the window losing focus) is handled the same.
+    await page.evaluate(() => document.exitPointerLock());
+    await sleep(300);
+  }
+  check('the mouse is free after Escape', !(await locked()));
+  check('the button shows again after the capture is lost', (await playShown()) === 'Continue',
+        await playShown());
+  await click();
+  check('"Continue" captures the mouse again', await locked());
+  await waitFor(page, shot, 'the title still shown after "Continue"', titleShown, 2000);
+
+  step = 'desktop: Play again';
+  // Quit (361..656 x 397..476) from the crosshair's start (500, 340).
+  pointer = await moveBy(pointer, 0, 95);
+  await waitFor(page, shot, 'Quit lit under the crosshair', shows('Haupt/Knopf3.bmp', 361, 397, 20));
+  await click();
+  await waitFor(page, shot, 'the credits', same(creditsRef, 99));
+  await click();
+  await page.waitForFunction(() => window.kastellon && window.kastellon.exited, { timeout: 10000 });
+  const again = await box(page, '#again');
+  check('"Play again" after Quit', again !== null);
+  await page.mouse.click(again.x + again.width / 2, again.y + again.height / 2);
+  await page.waitForNavigation({ waitUntil: 'load', timeout: 10000 }).catch(() => {});
+  await waitFor(page, shot, 'the title after "Play again"', same(titleRef, 99), 30000);
+}
+
+// The touch controls: shown, at least 48 x 48, inside the window and off
+// the picture.
+async function controlsPlaced(viewport) {
+  const c = await box(page, '#canvas');
+  for (const id of ['#pan-left', '#pan-right', '#menu']) {
+    const b = await box(page, id);
+    check(`${id} shown at ${viewport.width} x ${viewport.height}`, b !== null);
+    check(`${id} at least 48 x 48`, b.width >= 48 && b.height >= 48, JSON.stringify(b));
+    check(`${id} inside the window`, b.x >= 0 && b.y >= 0 && b.x + b.width <= viewport.width + 0.5 &&
+          b.y + b.height <= viewport.height + 0.5, JSON.stringify(b));
+    const apart = b.x >= c.x + c.width - 0.5 || b.x + b.width <= c.x + 0.5 ||
+                  b.y >= c.y + c.height - 0.5 || b.y + b.height <= c.y + 0.5;
+    check(`${id} beside the picture, not on it`, apart, `${JSON.stringify(b)} ${JSON.stringify(c)}`);
+  }
+  return c;
+}
+
+const notMoved = () => page.evaluate(() => {
+  const v = window.visualViewport;
+  return window.scrollX === 0 && window.scrollY === 0 && document.scrollingElement.scrollTop === 0 &&
+         (!v || (Math.abs(v.scale - 1) < 1e-6 && v.offsetLeft === 0 && v.offsetTop === 0));
+});
+
+async function touch(url) {
+  step = 'touch: layout';
+  const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
+  await page.setViewport(phone);
+  await page.evaluateOnNewDocument(countFrames);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
+  check('"Play" covers the picture', (await playShown()) === 'Play');
+
+  step = 'touch: Play';
+  await page.touchscreen.tap(...Object.values(centre(await box(page, '#play'))));
+  await sleep(300);
+  check('"Play" is gone after the tap', (await playShown()) === '');
+  let c = await controlsPlaced(phone);
+  check('the picture takes the whole height lying', Math.abs(c.height - 390) <= 1 && Math.abs(c.width - 520) <= 1,
+        JSON.stringify(c));
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                   Module.SDL2.audioContext.state === 'running', { timeout: 3000 })
+    .catch(() => {});
+  const state = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                          Module.SDL2.audioContext.state);
+  check('the AudioContext runs after the first tap', state === 'running', state);
+  await sleep(500);
+  await waitFor(page, shot, 'the title still shown (the tap was not the game\'s)', titleShown, 2000);
+
+  step = 'touch: Start';
+  let pointer = centre(c);
+  await page.mouse.move(pointer.x, pointer.y);
+  await sleep(200);
+  pointer = await moveBy(pointer, 0, -100);
+  await waitFor(page, shot, 'Start lit under the crosshair', shows('Haupt/Knopf1.bmp', 361, 193, 20));
+  await click();
+  await waitFor(page, shot, 'a new game', counter('score', '0000'));
+
+  step = 'touch: hidden tab';
+  // Another tab in front: the game plays on, and nothing is written to the
+  // canvas until its tab shows again.
+  const front = await page.browserContext().newPage();
+  await front.bringToFront();
+  await sleep(500);
+  check('the game\'s tab is hidden', await page.evaluate(() => document.hidden));
+  const hidden0 = await page.evaluate(() => window.testFrames);
+  await sleep(1500);
+  const hiddenWrites = (await page.evaluate(() => window.testFrames)) - hidden0;
+  check('a hidden tab writes nothing to the canvas', hiddenWrites === 0, `${hiddenWrites} writes`);
+  await page.bringToFront();
+  await front.close();
+  await page.waitForFunction((n) => window.testFrames > n, { timeout: 5000 }, hidden0 + hiddenWrites)
+    .catch(() => {});
+  check('the canvas is written again once the tab shows',
+        (await page.evaluate(() => window.testFrames)) > hidden0 + hiddenWrites);
+
+  step = 'touch: Pan right';
+  const sky = (file) => difference(file, 'Hintergrund/Himmel.bmp', 0, 0);
+  const before = sky(await grab(page, shot));
+  const finger = await page.touchscreen.touchStart(...Object.values(centre(await box(page, '#pan-right'))));
+  await sleep(600);
+  await finger.end();
+  await waitFor(page, shot, 'the view panned', (file) => {
+    const d = sky(file);
+    return d >= before + 3 || `sky difference ${d}, ${before} before`;
+  });
+  await sleep(300);
+  const stopped = sky(await grab(page, shot));
+  await sleep(500);
+  check('the view stops when "Pan right" is let go', sky(await grab(page, shot)) === stopped);
+
+  step = 'touch: Menu';
+  await page.touchscreen.tap(...Object.values(centre(await box(page, '#menu'))));
+  await waitFor(page, shot, 'the title after "Menu"', titleShown);
+
+  step = 'touch: no scrolling or zooming';
+  // A double tap and a drag beside the picture, and a pull down from the top.
+  const bar = { x: 20, y: 200 };
+  await page.touchscreen.tap(bar.x, bar.y);
+  await sleep(60);
+  await page.touchscreen.tap(bar.x, bar.y);
+  const drag = await page.touchscreen.touchStart(bar.x + 20, 10);
+  for (let y = 30; y <= 300; y += 30) await drag.move(bar.x + 20, y);
+  await drag.end();
+  await sleep(500);
+  check('the page neither scrolls nor zooms', await notMoved());
+
+  step = 'touch: other screens';
+  const tablet = { ...phone, width: 1180, height: 820 };
+  await page.setViewport(tablet);
+  await sleep(400);
+  c = await controlsPlaced(tablet);
+  check('the tablet shows no hint to turn', (await box(page, '#turn')) === null);
+  const upright = { ...phone, width: 390, height: 844 };
+  await page.setViewport(upright);
+  await sleep(400);
+  c = await controlsPlaced(upright);
+  check('upright, a hint to turn the device', (await box(page, '#turn')) !== null);
+  const left = await box(page, '#pan-left');
+  check('upright, the controls are below the picture', left.y >= c.y + c.height, JSON.stringify(left));
+  check('upright, the picture is as wide as the screen', Math.abs(c.width - 390) <= 1, JSON.stringify(c));
+  check('the page neither scrolls nor zooms upright', await notMoved());
+}
+
+// A rebuild served where the page was (the same files under another build's
+// name): the next reload, with the offline worker in control, runs it.
+async function rebuild() {
+  step = 'rebuild: reload';
+  const copy = fs.mkdtempSync(path.join(work, 'page-'));
+  fs.cpSync(pageDir, copy, { recursive: true });
+  // Files long unchanged, which a browser may keep without asking again.
+  const old = new Date('2020-01-01T00:00:00Z');
+  for (const name of fs.readdirSync(copy)) fs.utimesSync(path.join(copy, name), old, old);
+  const served = await serve(copy);
+  try {
+    await page.goto(served.url, { waitUntil: 'load' });
+    await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+                               { timeout: 15000 });
+    const first = await page.evaluate(() => window.kastellon.build);
+    const next = first === '0123456789abcdef' ? 'fedcba9876543210' : '0123456789abcdef';
+    for (const name of ['index.html', 'sw.js']) {
+      const file = path.join(copy, name);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(first).join(next));
+    }
+    fs.appendFileSync(path.join(copy, 'kastellon.js'), `\nwindow.testRebuilt = '${next}';\n`);
+    await page.reload({ waitUntil: 'load' });
+    const shown = await page.evaluate(() => window.kastellon.build);
+    check('the reload after a rebuild shows the new page', shown === next, `${shown}, was ${first}`);
+    await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });
+    const code = await page.evaluate(() => window.testRebuilt);
+    check('the reload after a rebuild runs the new code', code === next, `${code}`);
+    await waitFor(page, shot, 'the title of the new build', same(titleRef, 99), 30000);
+  } finally {
+    served.server.kill();
+  }
+}
+
+async function main() {
+  const served = await serve(pageDir);
+  server = served.server;
+  browser = await puppeteer.launch({
+    executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: path.join(work, 'profile'),
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const consoleLines = [];
+  const watch = (p) => {
+    p.on('console', (m) => consoleLines.push(m.text()));
+    p.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
+  };
+  process.on('exit', () => {
+    if (process.exitCode) {
+      fs.mkdirSync(artifacts, { recursive: true });
+      fs.writeFileSync(path.join(artifacts, 'page-console.txt'), consoleLines.join('\n') + '\n');
+    }
+  });
+  page = await browser.newPage();
+  watch(page);
+  await desktop(`${served.url}?nosw`);
+  await page.close();
+
+  const context = await browser.createBrowserContext();
+  page = await context.newPage();
+  watch(page);
+  await touch(`${served.url}?nosw`);
+  await page.close();
+
+  page = await browser.newPage();
+  watch(page);
+  await rebuild();
+  console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
+              'touch: layout, Play, sound, hidden tab, Pan right, Menu, no scroll or zoom, tablet, ' +
+              'upright; reload after a rebuild');
+}
+
+main().then(() => { process.exitCode = 0; }, async (e) => {
+  console.error(`FAIL at ${step}: ${e.message}`);
+  process.exitCode = 1;
+  try {
+    fs.mkdirSync(artifacts, { recursive: true });
+    const name = step.replace(/[^a-z0-9]+/gi, '-');
+    if (fs.existsSync(shot)) fs.copyFileSync(shot, path.join(artifacts, `page-${name}-canvas.ppm`));
+    if (page) await page.screenshot({ path: path.join(artifacts, `page-${name}.png`) });
+  } catch (_) { /* keep the first error */ }
+}).finally(async () => {
+  if (browser) await browser.close().catch(() => {});
+  if (server) server.kill();
+  fs.rmSync(work, { recursive: true, force: true });
+});
