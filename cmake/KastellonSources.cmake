@@ -5,6 +5,9 @@
 #   KASTELLON_STANDIN_SOURCES   the stand-in for the Windows interfaces (needs SDL2)
 #   KASTELLON_HEADLESS_SOURCES  the headless device (tests, benchmarks, tools)
 #   KASTELLON_SDL_SOURCES       the SDL2 device (the real window, input and sound)
+#   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop parts (not in a browser):
+#                               the window icon (include the folder that
+#                               kastellon-assetgen --icon writes into)
 #   KASTELLON_MAIN_SOURCES      main() for systems without Windows
 # and KASTELLON_ROOT, the folder that holds them (also the game's include root;
 # the stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
@@ -44,4 +47,5 @@ set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless_device
 set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
+set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)

@@ -42,9 +42,8 @@ if [ -n "$dev" ]; then
     # i386 packages and a kernel that runs 32-bit programs.
     packages="$packages g++-mingw-w64-x86-64-win32 wine wine64 libgl1-mesa-dri"
     # ---- A release (scripts/release.sh) ----
-    # NSIS makes the Windows installer; zip packs the portable Windows folder
-    # and the browser page.
-    packages="$packages nsis zip"
+    # NSIS makes the Windows installer (the zips are made by CMake itself).
+    packages="$packages nsis"
     # ---- The browser build and its test ----
     # Emscripten compiles the game and SDL2 (from Debian's source, unpacked
     # with dpkg-dev's tools) to WebAssembly; the test drives Debian's chromium

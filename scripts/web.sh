@@ -7,7 +7,8 @@
 # unpacks Debian's SDL2 source (scripts/sdl2-source.sh) and compiles it for
 # the browser once into a cache outside the clone ($KASTELLON_CACHE, by
 # default ~/.cache/kastellon), draws the pictures and sounds with the native
-# build's generator (build/run) and links the game with them packed.
+# build's generator (build/run; KASTELLON_NATIVE_BUILD names another build
+# folder) and links the game with them packed.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -88,19 +89,22 @@ if [ ! -f "$sdl_web/lib/libSDL2.a" ]; then
 fi
 
 # ---- The pictures and sounds, drawn by the native build's generator ----
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+# (in build/, or the folder KASTELLON_NATIVE_BUILD names)
+native=${KASTELLON_NATIVE_BUILD:-build}
+case "$native" in /*) ;; *) native="$root/$native" ;; esac
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
-cmake --build build --target assets -j"$(nproc)" >&2
+cmake --build "$native" --target assets -j"$(nproc)" >&2
 
 # ---- The game ----
 # The first configure goes through emcmake, which names Emscripten's
 # toolchain; later ones only renew the two folders the build takes.
 if [ ! -f build-web/CMakeCache.txt ]; then
     emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
-        -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" >&2
+        -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$native/run" >&2
 else
-    cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" >&2
+    cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$native/run" >&2
 fi
 cmake --build build-web -j"$(nproc)" >&2
 

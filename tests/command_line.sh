@@ -1,10 +1,12 @@
 #!/bin/sh
 # The executable's command line without a display: --help and --version
 # answer on standard output with 0; anything else is refused with the usage
-# on standard error and 2, before any window could open.
-# Usage: command_line.sh EXECUTABLE VERSION
+# on standard error and 2, before any window could open. The exit statuses
+# the manual page lists are the ones seen here.
+# Usage: command_line.sh EXECUTABLE VERSION MAN_PAGE
 GAME=$1
 VERSION=$2
+MAN_PAGE=$3
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 failed=0
@@ -45,6 +47,16 @@ for args in "--window" "--fullscreen" "--fullscreen --window"; do
     run $args
     [ "$code" = 1 ] && grep -q "display" "$OUT/stderr" ||
         fail "'$args' without a display: exit $code, $(cat "$OUT/stderr")"
+done
+# The manual page's EXIT STATUS: each status a tagged paragraph (.TP, then
+# .B N), exactly those seen above, and the page's OPTIONS name every option
+# the usage does.
+statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' "$MAN_PAGE" | sed -n '/^\.TP/{n;s/^\.B //p;}' | tr '\n' ' ')
+[ "$statuses" = "0 1 2 " ] || fail "the manual page lists the exit statuses '$statuses', not 0 1 2"
+run --help
+for option in $(grep -o -- '--[a-z]*' "$OUT/stdout" | sort -u); do
+    sed 's/\\-/-/g' "$MAN_PAGE" | grep -qx -- ".B $option" ||
+        fail "the manual page does not describe $option"
 done
 [ "$failed" = 0 ] && echo "PASS: --help, --version and refused options"
 exit $failed

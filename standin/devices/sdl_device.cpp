@@ -1,7 +1,12 @@
 #include <standin/sdl_device.h>
 
+#include "bare_x_box.h"
 #include "frame_scaler.h"
+#include "quiet_stderr.h"
 #include "tick_pacer.h"
+#ifndef __EMSCRIPTEN__
+#include "window_icon.h"
+#endif
 #include <standin/pixel_convert.h>
 #ifdef __EMSCRIPTEN__
 #include "web_platform.h"
@@ -384,7 +389,9 @@ bool SdlDevice::openVideo(std::string* error) {
     if (!reason.empty()) {
         // The player learns once why no window opened.
         if (!impl_->videoFailureReported)
-            std::fprintf(stderr, "%s: %s\n", impl_->programName.c_str(), reason.c_str());
+            std::fprintf(stderr,
+                         "%s: %s; start the game from a graphical session (X11 or Wayland)\n",
+                         impl_->programName.c_str(), reason.c_str());
         impl_->videoFailureReported = true;
         if (error)
             *error = reason;
@@ -434,6 +441,7 @@ bool SdlDevice::openDisplay(int width, int height) {
                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window)
         return false;
+    SetWindowIcon(d.window);
     // Full screen is asked for once the first frame is shown: SDL then waits
     // up to 100 ms to see whether a window manager obliges, and the title
     // need not wait for that.
@@ -723,6 +731,20 @@ void SdlDevice::sleepMilliseconds(uint32_t ms) {
 }
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
+    bool opened;
+    {
+        // The sound libraries' own complaints give way to the one line below.
+        QuietStderr quiet;
+        opened = openAudioDevice(wanted, std::move(callback), obtained);
+    }
+    if (!opened)
+        std::fprintf(stderr, "%s: no sound device could be opened (%s); playing without sound\n",
+                     impl_->programName.c_str(), SDL_GetError());
+    return opened;
+}
+
+bool SdlDevice::openAudioDevice(const AudioSpec& wanted, AudioCallback callback,
+                                AudioSpec* obtained) {
     Impl& d = *impl_;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
@@ -762,8 +784,13 @@ void SdlDevice::closeAudio() {
 
 void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
     Impl& d = *impl_;
+    // Without a display no box can be shown, and the player has been told
+    // why in one line already.
+    if (d.videoFailureReported)
+        return;
     // The player needs the pointer to close the box.
     d.grabMouse(false);
+    BareXBox placement(caption); // centred and with the keyboard without a window manager
     int shown =
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), d.window);
     // SDL draws the box in a child process that can fail where a second try

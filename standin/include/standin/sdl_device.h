@@ -37,6 +37,10 @@ class SdlDevice : public Device {
     void messageBox(const std::string& text, const std::string& caption) override;
 
   private:
+    // Opens SDL's sound output; openAudio quiets the libraries around it and
+    // reports a failure in one line.
+    bool openAudioDevice(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
