@@ -12,6 +12,10 @@
 # core busy all the time), for the game's process and for wineserver.
 # With SHOT_TOOL (the end-to-end tests' probe) and SHOT_DIR set in the
 # environment, a screenshot of each build's play is kept as SHOT_DIR/NAME.ppm.
+# WINE_RENDERER=gdi (or vulkan, gl) in the environment sets Wine's Direct3D
+# renderer (HKCU\Software\Wine\Direct3D, renderer) before the builds run;
+# by default Wine picks its own (OpenGL here). Comparing the two tells the
+# game's own share apart from Wine's drawing.
 # Needs Wine, Xvfb and xdotool. Wine is set up by scripts/wine_prefix.sh, as
 # tests/wine/title_start_quit.sh explains.
 set -e
@@ -39,6 +43,10 @@ xserver_start 1024x768 -r || exit 1
 XVFB_PID=$XSERVER_PID
 . "$(dirname "$0")/wine_prefix.sh"
 wine_prefix_make "$WORK"
+if [ -n "$WINE_RENDERER" ]; then
+    wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d "$WINE_RENDERER" /f >/dev/null 2>&1
+    wineserver -w
+fi
 
 # Processor time in clock ticks of the processes whose command line holds $1.
 ticks_of() {
