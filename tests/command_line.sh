@@ -48,6 +48,23 @@ for args in "--window" "--fullscreen" "--fullscreen --window"; do
     [ "$code" = 1 ] && grep -q "display" "$OUT/stderr" ||
         fail "'$args' without a display: exit $code, $(cat "$OUT/stderr")"
 done
+# Started where no data can be found (the executable alone in a folder,
+# started from an empty one): before anything else, one line names every
+# folder looked in: the working folder, the executable's, the installed data
+# folder relative to it and the one the build was configured for.
+mkdir -p "$OUT/bin" "$OUT/empty"
+cp "$GAME" "$OUT/bin/Kastellon"
+(cd "$OUT/empty" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$OUT/bin/Kastellon") \
+    >"$OUT/stdout" 2>"$OUT/stderr"
+first=$(head -n 1 "$OUT/stderr")
+case $first in
+"Kastellon: the game's pictures and sounds (a Bilder folder) were not found in $OUT/empty, $OUT/bin, "*) ;;
+*) fail "without data the first line is: $first" ;;
+esac
+printf '%s\n' "$first" | grep -q "share/games/kastellon" ||
+    fail "without data the installed folder is not named: $first"
+[ "$(grep -c . "$OUT/stderr")" = 2 ] || fail "without data and display: $(cat "$OUT/stderr")"
+
 # The manual page's EXIT STATUS: each status a tagged paragraph (.TP, then
 # .B N), exactly those seen above, and the page's OPTIONS name every option
 # the usage does.
