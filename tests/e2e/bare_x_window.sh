@@ -1,5 +1,6 @@
 #!/bin/sh
 # The real executable in an X server without a window manager:
+# - the window carries the game's icon;
 # - Alt+Enter to a window and back to full screen shows the whole picture
 #   again, letterboxed on a 1920 x 1080 screen, as at the start;
 # - without a sound device standard error holds the game's one line (not the
@@ -45,6 +46,8 @@ start_game "$RUN_DIR"
 "$PROBE" grab "$E2E_TMP/start.ppm" || fail "cannot grab the screen"
 letterboxed "$E2E_TMP/start.ppm" "the title is not letterboxed at the start"
 window=$(xdotool search --name '^Kastellon$' | head -n 1)
+# The game's own icon (64 x 64, drawn by the asset generator) on the window.
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no icon of its own"
 xdotool key --window "$window" alt+Return
 sleep 1
 geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
