@@ -21,7 +21,6 @@
 # NSIS, Emscripten). NEWS.md must have an entry for the version.
 set -e
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 build=
 page=
@@ -57,7 +56,7 @@ absolute() { (cd "$1" && pwd); }
 
 # ---- The native build, with the Windows build ----
 if [ -z "$build" ]; then
-    build=build-release
+    build="build-release"
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DKASTELLON_BUILD_BENCHMARKS=OFF -DKASTELLON_WINDOWS_BUILD=ON >&2
     cmake --build "$build" -j"$(nproc)" >&2
