@@ -13,12 +13,14 @@
 // that short sleeps last about as long as asked.
 //
 // PeekMessage: while the game's window is in the background, a call that
-// comes less than one frame (30 ms) after the previous one first waits for
-// a message, up to the end of that frame. The menus, the instructions and
+// comes less than one frame (30 ms) after a call that found no message, with
+// no call between them that found one, first waits for a message, up to
+// the end of that frame. The menus, the instructions and
 // the credits flip without a frame wait of their own, and their flips fail
 // at once while another program has the display: without this they would
 // loop as fast as the processor goes. Play is untouched: its passes are at
-// least 30 ms apart already.
+// least 30 ms apart already, and a pass that handled a message is followed
+// at once by the next.
 #include "tick_yield.h"
 
 #include <mmsystem.h>
@@ -71,8 +73,8 @@ standin::TickPacer::Micros lastReturn(-1);
 constexpr standin::TickPacer::Micros kFrameWork(2000); // a gap that is the frame's work
 constexpr DWORD kFrame = 30;                           // the game's frame in milliseconds
 
-DWORD lastPeek = 0;
-bool peeked = false;
+DWORD lastEmptyPeek = 0;  // when a call last found no message
+bool peekedEmpty = false; // the last call found none
 
 // Whether another program's window is in front of the game's.
 bool InBackground() {
@@ -92,13 +94,14 @@ DWORD KastellonGetTickCount() {
 }
 
 BOOL KastellonPeekMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
-    const DWORD now = GetTickCount();
-    if (peeked && InBackground()) {
-        const DWORD since = now - lastPeek;
+    if (peekedEmpty && InBackground()) {
+        const DWORD since = GetTickCount() - lastEmptyPeek;
         if (since < kFrame && !PeekMessageA(msg, window, filterMin, filterMax, PM_NOREMOVE))
             MsgWaitForMultipleObjects(0, NULL, FALSE, kFrame - since, QS_ALLINPUT);
     }
-    peeked = true;
-    lastPeek = GetTickCount();
-    return PeekMessageA(msg, window, filterMin, filterMax, remove);
+    const BOOL found = PeekMessageA(msg, window, filterMin, filterMax, remove);
+    peekedEmpty = !found;
+    if (!found)
+        lastEmptyPeek = GetTickCount();
+    return found;
 }
