@@ -44,6 +44,22 @@ else()
 endif()
 install(FILES ${KASTELLON_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The package's Maintainer, who also signs the changelog below: set it when
+# you build a package of your own.
+set(KASTELLON_PACKAGE_MAINTAINER "Kastellon developers <kastellon@example.org>"
+    CACHE STRING "The Debian package's Maintainer field and changelog signature (Name <address>)")
+# Build folders configured before the field needed an address hold the old
+# default, which is replaced.
+if(KASTELLON_PACKAGE_MAINTAINER STREQUAL "The Kastellon developers")
+    set(KASTELLON_PACKAGE_MAINTAINER "Kastellon developers <kastellon@example.org>"
+        CACHE STRING "The Debian package's Maintainer field and changelog signature (Name <address>)"
+        FORCE)
+endif()
+if(NOT KASTELLON_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+    message(FATAL_ERROR "KASTELLON_PACKAGE_MAINTAINER must read \"Name <address>\", "
+                        "not \"${KASTELLON_PACKAGE_MAINTAINER}\"")
+endif()
+
 # The changelog, in Debian's format, made from NEWS.md and compressed as the
 # manual page is.
 set(KASTELLON_CHANGELOG ${PROJECT_BINARY_DIR}/kastellon-changelog)
@@ -87,19 +103,6 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(KASTELLON_PACKAGE_MAINTAINER "Kastellon developers <kastellon@example.org>"
-    CACHE STRING "The Debian package's Maintainer field and changelog signature (Name <address>)")
-# Build folders configured before the field needed an address hold the old
-# default, which is replaced.
-if(KASTELLON_PACKAGE_MAINTAINER STREQUAL "The Kastellon developers")
-    set(KASTELLON_PACKAGE_MAINTAINER "Kastellon developers <kastellon@example.org>"
-        CACHE STRING "The Debian package's Maintainer field and changelog signature (Name <address>)"
-        FORCE)
-endif()
-if(NOT KASTELLON_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
-    message(FATAL_ERROR "KASTELLON_PACKAGE_MAINTAINER must read \"Name <address>\", "
-                        "not \"${KASTELLON_PACKAGE_MAINTAINER}\"")
-endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KASTELLON_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
