@@ -12,7 +12,8 @@
 //   picture starts a game (0000, 34) and a tap on a back-row soldier hits
 //   him (0020, 33), a hidden tab writes nothing to the canvas (and writes
 //   again when shown), "Pan right" held pans the view (and stops when let
-//   go), "Menu" goes back to the title, and the
+//   go) while another finger's tap on the picture fires, "Menu" goes back
+//   to the title, and the
 //   page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
@@ -252,8 +253,12 @@ async function touch(url) {
   const sky = (file) => difference(file, 'Hintergrund/Himmel.bmp', 0, 0);
   const before = sky(await grab(page, shot));
   const finger = await page.touchscreen.touchStart(...Object.values(centre(await box(page, '#pan-right'))));
-  await sleep(600);
+  await sleep(300);
+  // A second finger taps the picture while the thumb holds the button: it
+  // fires (one shot more used).
+  await tapOnPicture(200, 600);
   await finger.end();
+  await waitFor(page, shot, 'a shot fired with a thumb on "Pan right"', counter('ammo', '32'));
   await waitFor(page, shot, 'the view panned', (file) => {
     const d = sky(file);
     return d >= before + 3 || `sky difference ${d}, ${before} before`;
@@ -366,8 +371,8 @@ async function main() {
   watch(page);
   await rebuild();
   console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
-              'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, Pan right, Menu, ' +
-              'no scroll or zoom, tablet, upright; reload after a rebuild');
+              'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
+              'Pan right with a tap, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
