@@ -7,6 +7,7 @@
 #   share/metainfo/org.kastellon.Kastellon.metainfo.xml  the AppStream description
 #   share/man/man6/kastellon.6.gz                  the manual page
 #   share/doc/kastellon/copyright                  the licence
+#   share/doc/kastellon/changelog.gz               what each version brought (from NEWS.md)
 
 # The command is installed in lower case, as commands are; the build tree's
 # Kastellon keeps its name.
@@ -18,6 +19,7 @@ if(CMAKE_STRIP)
     install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                --remove-section=.comment --remove-section=.note
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KASTELLON_INSTALL_BINDIR}/kastellon\")
         endif()")
 endif()
@@ -42,6 +44,31 @@ else()
 endif()
 install(FILES ${KASTELLON_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The changelog, in Debian's format, made from NEWS.md and compressed as the
+# manual page is.
+set(KASTELLON_CHANGELOG ${PROJECT_BINARY_DIR}/kastellon-changelog)
+add_custom_command(OUTPUT ${KASTELLON_CHANGELOG}
+    COMMAND ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md -DOUTPUT=${KASTELLON_CHANGELOG}
+            -DPACKAGE=kastellon "-DMAINTAINER=${KASTELLON_PACKAGE_MAINTAINER}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/NewsToChangelog.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/cmake/NewsToChangelog.cmake
+    COMMENT "Writing the changelog from NEWS.md"
+    VERBATIM)
+if(KASTELLON_GZIP)
+    add_custom_command(OUTPUT ${KASTELLON_CHANGELOG}.gz
+        COMMAND ${KASTELLON_GZIP} -9 -n -c ${KASTELLON_CHANGELOG} > ${KASTELLON_CHANGELOG}.gz
+        DEPENDS ${KASTELLON_CHANGELOG})
+    set(KASTELLON_CHANGELOG ${KASTELLON_CHANGELOG}.gz)
+endif()
+add_custom_target(kastellon_changelog ALL DEPENDS ${KASTELLON_CHANGELOG})
+if(KASTELLON_GZIP)
+    install(FILES ${KASTELLON_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kastellon
+            RENAME changelog.gz)
+else()
+    install(FILES ${KASTELLON_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kastellon
+            RENAME changelog)
+endif()
+
 # ---- The Debian package ----
 # Its dependencies are read from the executable by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_PACKAGE_NAME kastellon)
@@ -60,8 +87,19 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(KASTELLON_PACKAGE_MAINTAINER "The Kastellon developers"
-    CACHE STRING "The Debian package's Maintainer field (Name <address>)")
+set(KASTELLON_PACKAGE_MAINTAINER "Kastellon developers <kastellon@example.org>"
+    CACHE STRING "The Debian package's Maintainer field and changelog signature (Name <address>)")
+# Build folders configured before the field needed an address hold the old
+# default, which is replaced.
+if(KASTELLON_PACKAGE_MAINTAINER STREQUAL "The Kastellon developers")
+    set(KASTELLON_PACKAGE_MAINTAINER "Kastellon developers <kastellon@example.org>"
+        CACHE STRING "The Debian package's Maintainer field and changelog signature (Name <address>)"
+        FORCE)
+endif()
+if(NOT KASTELLON_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+    message(FATAL_ERROR "KASTELLON_PACKAGE_MAINTAINER must read \"Name <address>\", "
+                        "not \"${KASTELLON_PACKAGE_MAINTAINER}\"")
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KASTELLON_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -5,6 +5,9 @@
 #   KASTELLON_STANDIN_SOURCES   the stand-in for the Windows interfaces (needs SDL2)
 #   KASTELLON_HEADLESS_SOURCES  the headless device (tests, benchmarks, tools)
 #   KASTELLON_SDL_SOURCES       the SDL2 device (the real window, input and sound)
+#   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop parts (not in a browser):
+#                               the window icon (include the folder that
+#                               kastellon-assetgen --icon writes into)
 #   KASTELLON_MAIN_SOURCES      main() for systems without Windows
 #   KASTELLON_WEB_SOURCES       the browser's waits (with the SDL2 device, under Emscripten)
 # and KASTELLON_ROOT, the folder that holds them (also the game's include root;
@@ -55,5 +58,6 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/touch_source.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
+set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
 set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp)

@@ -34,13 +34,16 @@ if [ -n "$dev" ]; then
     # ---- Sanitizers, fuzzing (clang's libFuzzer) and the soak under Valgrind ----
     packages="$packages clang libclang-rt-14-dev valgrind"
     # ---- The Debian package and its checks ----
-    packages="$packages dpkg-dev appstream desktop-file-utils"
+    packages="$packages dpkg-dev appstream desktop-file-utils lintian"
     # ---- The Windows build and its test under Wine ----
     # MinGW-w64 (64-bit, win32 threads) cross-builds Kastellon.exe against the
     # real DirectX libraries; wine64 runs it in the tests, drawing through
     # OpenGL on Mesa's software renderer. 64-bit because a 32-bit Wine needs
     # i386 packages and a kernel that runs 32-bit programs.
     packages="$packages g++-mingw-w64-x86-64-win32 wine wine64 libgl1-mesa-dri"
+    # ---- A release (scripts/release.sh) ----
+    # NSIS makes the Windows installer (the zips are made by CMake itself).
+    packages="$packages nsis"
     # ---- The browser build and its test ----
     # Emscripten compiles the game and SDL2 (from Debian's source, unpacked
     # with dpkg-dev's tools) to WebAssembly; the test drives Debian's chromium

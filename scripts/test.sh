@@ -25,3 +25,8 @@ ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" \
 # chromium or Node).
 sh scripts/web.sh >/dev/null
 sh tests/web/browser_test.sh build-web/page build || [ $? -eq 77 ]
+
+# ---- A release from the folders built above ----
+# scripts/release.sh with --build and --web builds nothing: it packs the .deb,
+# the Windows installer and zip and the page (skipped, 77, without them).
+sh tests/release/release_test.sh build build-web/page || [ $? -eq 77 ]

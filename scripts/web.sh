@@ -9,7 +9,8 @@
 # (scripts/sdl2-source.sh) and compiles it for the browser once into a cache
 # outside the clone ($KASTELLON_CACHE, by default ~/.cache/kastellon), draws
 # the pictures, sounds and the page's icons with the native build (build/run,
-# build/web-icons) and links the game with them packed.
+# build/icon; KASTELLON_NATIVE_BUILD names another build folder) and links
+# the game with them packed.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,7 +25,7 @@ while [ $# -gt 0 ]; do
         port=$1
         ;;
     -h | --help)
-        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -102,12 +103,15 @@ if [ ! -f "$sdl_web/lib/libSDL2.a" ]; then
 fi
 
 # ---- The pictures and sounds, drawn by the native build's generator ----
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+# (in build/, or the folder KASTELLON_NATIVE_BUILD names)
+native=${KASTELLON_NATIVE_BUILD:-build}
+case "$native" in /*) ;; *) native="$root/$native" ;; esac
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
-cmake --build build --target assets web_icons -j"$(nproc)" >&2
+cmake --build "$native" --target assets icon -j"$(nproc)" >&2
 # The generator also names the files it writes, which the page packs.
-assetgen="$root/build/tools/assetgen/kastellon-assetgen"
+assetgen="$native/tools/assetgen/kastellon-assetgen"
 
 # ---- The game ----
 # The first configure goes through emcmake, which names Emscripten's
@@ -115,13 +119,11 @@ assetgen="$root/build/tools/assetgen/kastellon-assetgen"
 # takes.
 if [ ! -f build-web/CMakeCache.txt ]; then
     emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
-        -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" \
-        -DKASTELLON_ASSETGEN="$assetgen" \
-        -DKASTELLON_ICON_DIR="$root/build/web-icons" >&2
+        -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$native/run" \
+        -DKASTELLON_ASSETGEN="$assetgen" -DKASTELLON_ICON_DIR="$native/icon" >&2
 else
-    cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$root/build/run" \
-        -DKASTELLON_ASSETGEN="$assetgen" \
-        -DKASTELLON_ICON_DIR="$root/build/web-icons" >&2
+    cmake -S web -B build-web -DSDL2_WEB_DIR="$sdl_web" -DKASTELLON_ASSET_DIR="$native/run" \
+        -DKASTELLON_ASSETGEN="$assetgen" -DKASTELLON_ICON_DIR="$native/icon" >&2
 fi
 cmake --build build-web -j"$(nproc)" >&2
 

@@ -9,9 +9,15 @@
 #   SECONDS    how long each build plays while it is measured
 #   DIST_DIR   a folder with Kastellon.exe and its pictures and sounds
 # Prints one line per build: its name and the share of one core (100% = one
-# core busy all the time), for the game's process and for wineserver.
+# core busy all the time), for the game's process, for its main thread alone
+# (the game's code; Wine draws in threads of its own) with the number of
+# times a second it gave the processor up, and for wineserver.
 # With SHOT_TOOL (the end-to-end tests' probe) and SHOT_DIR set in the
 # environment, a screenshot of each build's play is kept as SHOT_DIR/NAME.ppm.
+# WINE_RENDERER=gdi (or vulkan, gl) in the environment sets Wine's Direct3D
+# renderer (HKCU\Software\Wine\Direct3D, renderer) before the builds run;
+# by default Wine picks its own (OpenGL here). Comparing the two tells the
+# game's own share apart from Wine's drawing.
 # Needs Wine, Xvfb and xdotool. Wine is set up by scripts/wine_prefix.sh, as
 # tests/wine/title_start_quit.sh explains.
 set -e
@@ -39,6 +45,10 @@ xserver_start 1024x768 -r || exit 1
 XVFB_PID=$XSERVER_PID
 . "$(dirname "$0")/wine_prefix.sh"
 wine_prefix_make "$WORK"
+if [ -n "$WINE_RENDERER" ]; then
+    wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d "$WINE_RENDERER" /f >/dev/null 2>&1
+    wineserver -w
+fi
 
 # Processor time in clock ticks of the processes whose command line holds $1.
 ticks_of() {
@@ -46,6 +56,30 @@ ticks_of() {
     for pid in $(pgrep -f "$1"); do
         t=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)
         total=$((total + t))
+    done
+    echo "$total"
+}
+
+# The same for the main thread alone of those processes: the game's own
+# code and its calls into Wine, without the threads where Wine draws
+# (wined3d's command stream) and mixes sound.
+main_ticks_of() {
+    total=0
+    for pid in $(pgrep -f "$1"); do
+        t=$(awk '{ print $14 + $15 }' "/proc/$pid/task/$pid/stat" 2>/dev/null || echo 0)
+        total=$((total + t))
+    done
+    echo "$total"
+}
+
+# How often those main threads gave the processor up (voluntary context
+# switches): each sleep of the frame wait is one, and so is each wait for an
+# answer of wineserver.
+main_wakes_of() {
+    total=0
+    for pid in $(pgrep -f "$1"); do
+        n=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/task/$pid/status" 2>/dev/null)
+        total=$((total + ${n:-0}))
     done
     echo "$total"
 }
@@ -72,18 +106,22 @@ for entry in "$@"; do
     xdotool mouseup 1
     sleep 2
     game0=$(ticks_of 'Kastellon.exe')
+    main0=$(main_ticks_of 'Kastellon.exe')
+    wakes0=$(main_wakes_of 'Kastellon.exe')
     server0=$(ticks_of wineserver)
     start=$(date +%s.%N)
     sleep "$SECONDS_PLAYED"
     game1=$(ticks_of 'Kastellon.exe')
+    main1=$(main_ticks_of 'Kastellon.exe')
+    wakes1=$(main_wakes_of 'Kastellon.exe')
     server1=$(ticks_of wineserver)
     end=$(date +%s.%N)
     if [ -n "$SHOT_TOOL" ] && [ -n "$SHOT_DIR" ]; then
         "$SHOT_TOOL" grab "$SHOT_DIR/$name.ppm" || true
     fi
-    awk -v n="$name" -v g=$((game1 - game0)) -v s=$((server1 - server0)) -v hz="$HZ" \
-        -v a="$start" -v b="$end" \
-        'BEGIN { w = b - a; printf "%s: game %.1f%%, wineserver %.1f%% of one core over %.1f s of play\n", n, 100 * g / hz / w, 100 * s / hz / w, w }'
+    awk -v n="$name" -v g=$((game1 - game0)) -v m=$((main1 - main0)) -v s=$((server1 - server0)) \
+        -v k=$((wakes1 - wakes0)) -v hz="$HZ" -v a="$start" -v b="$end" \
+        'BEGIN { w = b - a; printf "%s: game %.1f%% (main thread %.1f%%, %.0f wake-ups a second), wineserver %.1f%% of one core over %.1f s of play\n", n, 100 * g / hz / w, 100 * m / hz / w, k / w, 100 * s / hz / w, w }'
     kill -KILL "$GAME_PID" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true

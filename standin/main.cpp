@@ -7,9 +7,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,22 +26,39 @@ bool HoldsGameData(const std::string& directory) {
 // The pictures and sounds are read relative to the working directory. When it
 // holds none, the directory next to the executable and then the installed data
 // directory (found from the executable's own place, so an installed tree can
-// be moved, then where it was configured) are tried; with none of them the
-// game starts all the same.
-void ChangeToDataDirectory() {
+// be moved, then where it was configured) are tried. With none of them the
+// player is told where the game looked, and it starts all the same (its own
+// message boxes then name each file it cannot load).
+void ChangeToDataDirectory(const std::string& program) {
     if (HoldsGameData("."))
         return;
-    std::string candidates[3];
+    std::vector<std::string> candidates;
+    char here[4096];
+    candidates.push_back(getcwd(here, sizeof here) ? here : ".");
     if (char* base = SDL_GetBasePath()) {
-        candidates[0] = base;
-        candidates[1] = std::string(base) + KASTELLON_RELATIVE_DATA_DIR;
+        candidates.push_back(std::filesystem::path(base).lexically_normal().string());
+        candidates.push_back((std::filesystem::path(base) / KASTELLON_RELATIVE_DATA_DIR)
+                                 .lexically_normal()
+                                 .string());
         SDL_free(base);
     }
-    candidates[2] = KASTELLON_DATA_DIR;
+    candidates.push_back(KASTELLON_DATA_DIR);
+    std::vector<std::string> looked;
     for (const std::string& directory : candidates) {
-        if (!directory.empty() && HoldsGameData(directory) && chdir(directory.c_str()) == 0)
+        if (HoldsGameData(directory) && chdir(directory.c_str()) == 0)
             return;
+        std::string shown = directory;
+        while (shown.size() > 1 && shown.back() == '/')
+            shown.pop_back();
+        if (std::find(looked.begin(), looked.end(), shown) == looked.end())
+            looked.push_back(shown);
     }
+    std::string list;
+    for (const std::string& directory : looked)
+        list += (list.empty() ? "" : ", ") + directory;
+    std::fprintf(stderr,
+                 "%s: the game's pictures and sounds (a Bilder folder) were not found in %s\n",
+                 program.c_str(), list.c_str());
 }
 
 std::string ProgramName(const char* path) {
@@ -86,7 +106,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    ChangeToDataDirectory();
+    ChangeToDataDirectory(program);
     int result;
     {
         standin::SdlDevice device(program, windowed);

@@ -1,10 +1,12 @@
 #!/bin/sh
 # The executable's command line without a display: --help and --version
 # answer on standard output with 0; anything else is refused with the usage
-# on standard error and 2, before any window could open.
-# Usage: command_line.sh EXECUTABLE VERSION
+# on standard error and 2, before any window could open. The exit statuses
+# the manual page lists are the ones seen here.
+# Usage: command_line.sh EXECUTABLE VERSION MAN_PAGE
 GAME=$1
 VERSION=$2
+MAN_PAGE=$3
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 failed=0
@@ -45,6 +47,33 @@ for args in "--window" "--fullscreen" "--fullscreen --window"; do
     run $args
     [ "$code" = 1 ] && grep -q "display" "$OUT/stderr" ||
         fail "'$args' without a display: exit $code, $(cat "$OUT/stderr")"
+done
+# Started where no data can be found (the executable alone in a folder,
+# started from an empty one): before anything else, one line names every
+# folder looked in: the working folder, the executable's, the installed data
+# folder relative to it and the one the build was configured for.
+mkdir -p "$OUT/bin" "$OUT/empty"
+cp "$GAME" "$OUT/bin/Kastellon"
+(cd "$OUT/empty" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$OUT/bin/Kastellon") \
+    >"$OUT/stdout" 2>"$OUT/stderr"
+first=$(head -n 1 "$OUT/stderr")
+case $first in
+"Kastellon: the game's pictures and sounds (a Bilder folder) were not found in $OUT/empty, $OUT/bin, "*) ;;
+*) fail "without data the first line is: $first" ;;
+esac
+printf '%s\n' "$first" | grep -q "share/games/kastellon" ||
+    fail "without data the installed folder is not named: $first"
+[ "$(grep -c . "$OUT/stderr")" = 2 ] || fail "without data and display: $(cat "$OUT/stderr")"
+
+# The manual page's EXIT STATUS: each status a tagged paragraph (.TP, then
+# .B N), exactly those seen above, and the page's OPTIONS name every option
+# the usage does.
+statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' "$MAN_PAGE" | sed -n '/^\.TP/{n;s/^\.B //p;}' | tr '\n' ' ')
+[ "$statuses" = "0 1 2 " ] || fail "the manual page lists the exit statuses '$statuses', not 0 1 2"
+run --help
+for option in $(grep -o -- '--[a-z]*' "$OUT/stdout" | sort -u); do
+    sed 's/\\-/-/g' "$MAN_PAGE" | grep -qx -- ".B $option" ||
+        fail "the manual page does not describe $option"
 done
 [ "$failed" = 0 ] && echo "PASS: --help, --version and refused options"
 exit $failed

@@ -1,10 +1,16 @@
 // Forced into every game source of the Windows build (see CMakeLists.txt):
-// the game's reads of GetTickCount go to KastellonGetTickCount, which gives
-// the processor back when the clock is read again and again.
+// the game's reads of GetTickCount go to KastellonGetTickCount, which paces
+// a wait that reads the clock in a loop with sleeps instead of spinning, and
+// its PeekMessage goes to KastellonPeekMessage, which keeps a screen loop
+// whose flips fail (the display lost while another program has it) from
+// spinning in the background.
 #pragma once
 
 #include <windows.h>
 
 DWORD KastellonGetTickCount();
+BOOL KastellonPeekMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 
 #define GetTickCount KastellonGetTickCount
+#undef PeekMessage
+#define PeekMessage KastellonPeekMessage

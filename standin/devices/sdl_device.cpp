@@ -3,16 +3,22 @@
 #include <standin/sdl_device.h>
 
 #include "game_crosshair.h"
+#include "quiet_stderr.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
 #include "sdl_input.h"
 #include "sdl_message_box.h"
 #include "sdl_video.h"
 
+#include <cstdio>
+
 namespace standin {
 
 struct SdlDevice::Impl {
-    Impl(const std::string& programName, bool startWindowed) : video(programName, startWindowed) {}
+    Impl(const std::string& programName, bool startWindowed)
+        : programName(programName), video(programName, startWindowed) {}
+
+    std::string programName; // prefixes the lines the device prints
 
     // Destroyed in the reverse order: audio, input, then the display.
     SdlVideo video;
@@ -129,7 +135,16 @@ void SdlDevice::sleepMilliseconds(uint32_t ms) {
 }
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
-    return impl_->audio.open(wanted, std::move(callback), obtained);
+    bool opened;
+    {
+        // The sound libraries' own complaints give way to the one line below.
+        QuietStderr quiet;
+        opened = impl_->audio.open(wanted, std::move(callback), obtained);
+    }
+    if (!opened)
+        std::fprintf(stderr, "%s: no sound device could be opened (%s); playing without sound\n",
+                     impl_->programName.c_str(), SDL_GetError());
+    return opened;
 }
 
 void SdlDevice::closeAudio() {
@@ -138,6 +153,10 @@ void SdlDevice::closeAudio() {
 
 void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
     Impl& d = *impl_;
+    // Without a display no box can be shown, and the player has been told
+    // why in one line already.
+    if (d.video.failureReported())
+        return;
     // The player needs the pointer to close the box.
     d.video.grabMouse(false);
     ShowMessageBox(text, caption, d.video.window());

@@ -1,10 +1,13 @@
 #include "sdl_message_box.h"
 
+#include "bare_x_box.h"
+
 #include <cstdio>
 
 namespace standin {
 
 void ShowMessageBox(const std::string& text, const std::string& caption, SDL_Window* parent) {
+    BareXBox placement(caption); // centred and with the keyboard without a window manager
     int shown =
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent);
     // SDL draws the box in a child process that can fail where a second try

@@ -3,6 +3,8 @@
 #include <standin/pixel_convert.h>
 #ifdef __EMSCRIPTEN__
 #include "web_platform.h"
+#else
+#include "window_icon.h"
 #endif
 
 #include <dirent.h>
@@ -97,7 +99,9 @@ bool SdlVideo::open(std::string* error) {
     if (!reason.empty()) {
         // The player learns once why no window opened.
         if (!failureReported_)
-            std::fprintf(stderr, "%s: %s\n", programName_.c_str(), reason.c_str());
+            std::fprintf(stderr,
+                         "%s: %s; start the game from a graphical session (X11 or Wayland)\n",
+                         programName_.c_str(), reason.c_str());
         failureReported_ = true;
         if (error)
             *error = reason;
@@ -174,6 +178,8 @@ bool SdlVideo::createWindow(int width, int height) {
     else
         window_ = SDL_CreateWindow("Kastellon", 0, 0, desktopWidth, desktopHeight,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_)
+        SetWindowIcon(window_);
     // Full screen is asked for once the first frame is shown: SDL then waits
     // up to 100 ms to see whether a window manager obliges, and the title
     // need not wait for that.

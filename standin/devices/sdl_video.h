@@ -26,6 +26,8 @@ class SdlVideo {
     // Starts SDL's video; on failure says why once on stderr and in `error`.
     bool open(std::string* error);
     bool ready() const { return ready_; }
+    // Whether the player has been told that no display could be opened.
+    bool failureReported() const { return failureReported_; }
     void desktopSize(int* width, int* height);
     bool openDisplay(int width, int height);
     void closeDisplay();

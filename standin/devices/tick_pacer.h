@@ -48,6 +48,9 @@ class TickPacer {
     // A frame was presented: the wait under way, if any, is over.
     void presented();
 
+    // Whether a wait is under way: reads have slept since the last present.
+    bool waiting() const { return waiting_; }
+
   private:
     uint64_t millisecondsNow() const;
 

@@ -1,10 +1,12 @@
 #!/bin/sh
 # The real executable in an X server without a window manager:
+# - the window carries the game's icon;
 # - Alt+Enter to a window and back to full screen shows the whole picture
 #   again, letterboxed on a 1920 x 1080 screen, as at the start;
-# - without a sound device the game's message box appears on the screen, and
-#   once it is closed the game's window has the focus again, so the title
-#   follows the mouse.
+# - without a sound device standard error holds the game's one line (not the
+#   sound library's own), the game's message box appears centred on the
+#   screen with the keyboard, Return closes it, and the game's window has the
+#   focus again, so the title follows the mouse.
 # Usage: bare_x_window.sh RUN_DIR PROBE
 . "$(dirname "$0")/lib.sh"
 RUN_DIR=$1
@@ -13,7 +15,7 @@ trap stop_x EXIT
 
 fail() {
     echo "FAIL: $*"
-    cat "$E2E_TMP/game.log"
+    cat "$E2E_TMP/game.log" "$E2E_TMP/stderr.log" 2>/dev/null
     exit 1
 }
 
@@ -44,6 +46,8 @@ start_game "$RUN_DIR"
 "$PROBE" grab "$E2E_TMP/start.ppm" || fail "cannot grab the screen"
 letterboxed "$E2E_TMP/start.ppm" "the title is not letterboxed at the start"
 window=$(xdotool search --name '^Kastellon$' | head -n 1)
+# The game's own icon (64 x 64, drawn by the asset generator) on the window.
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no icon of its own"
 xdotool key --window "$window" alt+Return
 sleep 1
 geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
@@ -61,9 +65,14 @@ wait_game 5
 stop_x
 
 # ---- No sound device: the box, then the focus back with the game ----
+# ALSA's default device is a card that does not exist (ALSA_CARD, and a
+# HOME of the test's own without an .asoundrc), so opening it fails as on a
+# machine without sound, with eight lines of alsa-lib's own complaints; only
+# the game's line may show.
 start_x
-SDL_AUDIODRIVER=no-such-driver sh -c 'cd "$1" && exec ./Kastellon' sh "$RUN_DIR" \
-    >"$E2E_TMP/game.log" 2>&1 &
+mkdir -p "$E2E_TMP/home"
+HOME="$E2E_TMP/home" ALSA_CARD=NoSuchCard SDL_AUDIODRIVER=alsa sh -c 'cd "$1" && exec ./Kastellon' sh "$RUN_DIR" \
+    >"$E2E_TMP/game.log" 2>"$E2E_TMP/stderr.log" &
 GAME_PID=$!
 # Found by its title through xwininfo: this xdotool does not match titles
 # stored as UTF-8 text, as SDL stores the box's.
@@ -75,12 +84,19 @@ for _ in $(seq 1 200); do
 done
 [ -n "$box" ] || fail "no message box appeared"
 box=$(printf '%d' "$box")
-if grep -q "DirectSoundCreate" "$E2E_TMP/game.log"; then
-    fail "the message went to standard error"
-fi
 sleep 0.5
-# Closed with the keyboard, as a player would after clicking into it.
-xdotool windowfocus --sync "$box" key Return
+expected="^Kastellon: no sound device could be opened (.*); playing without sound\$"
+if [ "$(grep -c . "$E2E_TMP/stderr.log")" != 1 ] || ! grep -q "$expected" "$E2E_TMP/stderr.log"; then
+    fail "standard error is not the one line: $(cat "$E2E_TMP/stderr.log")"
+fi
+# Centred on the screen, with the keyboard: Return closes it.
+geometry=$(xwininfo -id "$box" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+echo "box at $geometry"
+echo "$geometry" | awk '{ dx = $1 - (1024 - $3) / 2; dy = $2 - (768 - $4) / 2
+    exit !(dx * dx <= 1 && dy * dy <= 1) }' || fail "the box is not centred: $geometry"
+[ "$(xdotool getwindowfocus)" = "$box" ] || fail "the box does not have the keyboard"
+xdotool key Return
 sleep 2
 game=$(xdotool search --name '^Kastellon$' | head -n 1)
 focus=$(xdotool getwindowfocus)

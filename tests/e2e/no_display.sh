@@ -1,13 +1,12 @@
 #!/bin/sh
-# Without any display the game says why and ends with a non-zero exit code:
-# the device's one line on what it could not open, then the game's message
-# box, which without a display is written to standard error as well.
+# Without any display the game says in one line what is wrong and what to do,
+# and ends with exit code 1: no message box is tried (it could not be shown,
+# and a helper program's complaint would mean nothing to the player).
 RUN_DIR=$1
 out=$(cd "$RUN_DIR" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ./Kastellon 2>&1)
 code=$?
-if [ "$code" = 0 ] ||
-    ! printf '%s\n' "$out" | grep -q "cannot open a display" ||
-    ! printf '%s\n' "$out" | grep -q "Kastellon cannot start: no display"; then
+if [ "$code" != 1 ] || [ "$(printf '%s\n' "$out" | grep -c .)" != 1 ] ||
+    ! printf '%s\n' "$out" | grep -q "^Kastellon: cannot open a display: .*graphical session"; then
     echo "FAIL: exit code $code, output:"
     printf '%s\n' "$out"
     exit 1

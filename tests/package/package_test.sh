@@ -29,6 +29,13 @@ deb=$WORK/out/kastellon_${VERSION}_amd64.deb
 mkdir -p "$BUILD/package"
 cp "$deb" "$BUILD/package/"
 
+# ---- lintian: no error and no warning ----
+# (skipped without lintian; notes at the info level are shown, not failed)
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 ||
+        fail "lintian: $(cat "$WORK/lintian.log")"
+fi
+
 # ---- Its control fields ----
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = kastellon ] || fail "package name $(field Package)"
@@ -49,7 +56,8 @@ data=$root/usr/share/games/kastellon
 for file in usr/games/kastellon usr/share/applications/kastellon.desktop \
     usr/share/icons/hicolor/scalable/apps/kastellon.svg \
     usr/share/metainfo/org.kastellon.Kastellon.metainfo.xml \
-    usr/share/man/man6/kastellon.6.gz usr/share/doc/kastellon/copyright; do
+    usr/share/man/man6/kastellon.6.gz usr/share/doc/kastellon/copyright \
+    usr/share/doc/kastellon/changelog.gz; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 [ -x "$root/usr/games/kastellon" ] || fail "/usr/games/kastellon is not executable"
@@ -65,6 +73,8 @@ done <"$WORK/built"
 [ "$(ls "$root")" = usr ] || fail "files outside /usr: $(ls "$root")"
 zcat "$root/usr/share/man/man6/kastellon.6.gz" | grep -q '^\.TH KASTELLON 6' ||
     fail "the manual page is not a section 6 page"
+zcat "$root/usr/share/doc/kastellon/changelog.gz" | head -n 1 | grep -q "^kastellon ($VERSION) " ||
+    fail "the changelog does not begin with version $VERSION"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$root/usr/share/applications/kastellon.desktop" ||
         fail "desktop-file-validate rejects the desktop entry"

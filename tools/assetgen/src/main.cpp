@@ -1,5 +1,6 @@
 // kastellon-assetgen OUTDIR
 // kastellon-assetgen --list
+// kastellon-assetgen --icon OUTDIR
 //
 // Draws every picture and synthesises every sound the game loads and writes
 // them under OUTDIR: the Bilder/ tree of BMP files and soundN.wav for each
@@ -7,7 +8,9 @@
 // the fonts, so repeated runs give identical files. With --list it writes
 // nothing and prints the path of every file it would write, relative to
 // OUTDIR, one per line: installation, the Windows folder and the browser's
-// data take what it lists.
+// data take what it lists. With --icon it draws only the game's icon into
+// OUTDIR (see icon.hpp).
+#include "icon.hpp"
 #include "pictures.hpp"
 #include "sound.hpp"
 #include "text.hpp"
@@ -70,11 +73,26 @@ bool writeSounds(const std::vector<assetgen::Samples>& sounds, const fs::path& o
 
 int main(int argc, char** argv) {
     const char* usage = "usage: kastellon-assetgen OUTDIR\n"
-                        "       kastellon-assetgen --list\n";
+                        "       kastellon-assetgen --list\n"
+                        "       kastellon-assetgen --icon OUTDIR\n";
     const std::string argument = argc == 2 ? argv[1] : "";
     if (argument == "-h" || argument == "--help") {
         std::fputs(usage, stdout);
         return 0;
+    }
+    if (argc >= 2 && std::string(argv[1]) == "--icon") {
+        if (argc != 3 || !*argv[2] || argv[2][0] == '-') {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+        try {
+            if (assetgen::writeIcons(argv[2]))
+                return 0;
+            std::fprintf(stderr, "kastellon-assetgen: cannot write the icon into %s\n", argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kastellon-assetgen: %s\n", e.what());
+        }
+        return 1;
     }
     const bool list = argument == "--list";
     // An option is not taken for a directory to write into (a directory

@@ -1,0 +1,105 @@
+#!/bin/sh
+# Makes every file of a release into dist/, each named with the game's version
+# (the CMake project version in CMakeLists.txt):
+#   kastellon_VERSION_amd64.deb                  the Debian package
+#   kastellon-VERSION-windows-x86_64-setup.exe   the Windows installer
+#   kastellon-VERSION-windows-x86_64.zip         the Windows build to unpack and run
+#   kastellon-VERSION-web.zip                    the browser page, for any static web server
+#   SHA256SUMS                                   their SHA-256 sums (sha256sum -c SHA256SUMS)
+#
+# Usage: sh scripts/release.sh [--build DIR] [--web PAGE_DIR] [--out DIR]
+#   (no option)     configures and builds a release build in build-release/
+#                   (no tests), and the browser page with scripts/web.sh
+#   --build DIR     takes the .deb's contents and the Windows files from the
+#                   build folder DIR, built already (with its Windows build),
+#                   instead of building build-release/
+#   --web PAGE_DIR  takes the browser page from PAGE_DIR (build-web/page)
+#                   instead of running scripts/web.sh
+#   --out DIR       writes into DIR instead of dist/ (files of an earlier
+#                   release there are replaced, nothing else is touched)
+# Needs what scripts/install-deps.sh --dev installs (dpkg-dev, MinGW-w64,
+# NSIS, Emscripten). NEWS.md must have an entry for the version.
+set -e
+cd "$(dirname "$0")/.."
+
+build=
+page=
+out=dist
+usage() {
+    echo "usage: sh scripts/release.sh [--build DIR] [--web PAGE_DIR] [--out DIR]" >&2
+    exit 2
+}
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build | --web | --out)
+        [ $# -ge 2 ] && [ -n "$2" ] || usage
+        case "$1" in
+        --build) build=$2 ;;
+        --web) page=$2 ;;
+        --out) out=$2 ;;
+        esac
+        shift
+        ;;
+    -h | --help)
+        sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'
+        exit 0
+        ;;
+    *) usage ;;
+    esac
+    shift
+done
+die() {
+    echo "release.sh: $*" >&2
+    exit 1
+}
+absolute() { (cd "$1" && pwd); }
+
+# ---- The native build, with the Windows build ----
+if [ -z "$build" ]; then
+    build="build-release"
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DKASTELLON_BUILD_BENCHMARKS=OFF -DKASTELLON_WINDOWS_BUILD=ON >&2
+    cmake --build "$build" -j"$(nproc)" >&2
+fi
+[ -f "$build/CMakeCache.txt" ] || die "$build is not a build folder"
+build=$(absolute "$build")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || die "no project version in $build/CMakeCache.txt"
+news=$(sed -n 's/^## \([^ ]*\) .*/\1/p' NEWS.md | head -n 1)
+[ "$news" = "$version" ] ||
+    die "NEWS.md's newest entry is for '$news', not $version: say what $version brings first"
+arch=$(sed -n 's/^KASTELLON_WINDOWS_ARCH:[A-Z]*=//p' "$build/CMakeCache.txt")
+setup=$build/windows-package/kastellon-$version-windows-$arch-setup.exe
+winzip=$build/windows-package/kastellon-$version-windows-$arch.zip
+[ -f "$setup" ] || die "no $setup (the Windows build needs MinGW-w64 and NSIS's makensis)"
+[ -f "$winzip" ] || die "no $winzip"
+
+# ---- The browser page ----
+if [ -z "$page" ]; then
+    page=$(KASTELLON_NATIVE_BUILD="$build" sh scripts/web.sh)
+fi
+[ -f "$page/index.html" ] || die "$page holds no page (index.html)"
+page=$(absolute "$page")
+
+# ---- Into the output folder ----
+# Only the files of a release are replaced there; anything else stays.
+mkdir -p "$out"
+out=$(absolute "$out")
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+rm -f "$out"/kastellon_*_amd64.deb "$out"/kastellon-*-setup.exe "$out"/kastellon-*.zip \
+    "$out/SHA256SUMS"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$stage/cpack" >"$stage/cpack.log" 2>&1 ||
+    die "cpack failed: $(cat "$stage/cpack.log")"
+deb=$stage/cpack/kastellon_${version}_amd64.deb
+[ -f "$deb" ] || die "cpack made no $(basename "$deb")"
+cp "$deb" "$setup" "$winzip" "$out/"
+web=kastellon-$version-web
+mkdir "$stage/$web"
+cp -R "$page/." "$stage/$web/"
+(cd "$stage" && cmake -E tar cf "$out/$web.zip" --format=zip "$web")
+(cd "$out" && sha256sum -- "kastellon_${version}_amd64.deb" "$(basename "$setup")" \
+    "$(basename "$winzip")" "$web.zip" >SHA256SUMS)
+echo "release.sh: Kastellon $version in $out:" >&2
+ls -l "$out" >&2
+echo "$out"

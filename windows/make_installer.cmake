@@ -1,0 +1,53 @@
+# Makes the Windows installer from the finished windows-dist folder:
+#   cmake -DKASTELLON_DIST_DIR=... -DKASTELLON_INSTALLER_FILE=... -DKASTELLON_ICON_FILE=...
+#         -DKASTELLON_LICENSE_FILE=... -DKASTELLON_VERSION=X.Y[.Z] -DMAKENSIS=...
+#         -DTEMPLATE=installer.nsi.in -DSCRIPT=out.nsi -P make_installer.cmake
+# The uninstaller deletes each file the installer put in, by name, so the
+# list is taken from the folder as it is when the installer is made.
+file(GLOB_RECURSE pictures RELATIVE ${KASTELLON_DIST_DIR} ${KASTELLON_DIST_DIR}/Bilder/*)
+file(GLOB sounds RELATIVE ${KASTELLON_DIST_DIR} ${KASTELLON_DIST_DIR}/sound*.wav)
+if(NOT pictures OR NOT sounds OR NOT EXISTS ${KASTELLON_DIST_DIR}/Kastellon.exe)
+    message(FATAL_ERROR "${KASTELLON_DIST_DIR} lacks Kastellon.exe, its pictures or its sounds")
+endif()
+list(SORT pictures)
+list(SORT sounds)
+
+set(deletes "")
+set(folders "")
+set(bytes 0)
+foreach(file Kastellon.exe ${pictures} ${sounds})
+    file(SIZE ${KASTELLON_DIST_DIR}/${file} size)
+    math(EXPR bytes "${bytes} + ${size}")
+    if(file STREQUAL "Kastellon.exe")
+        continue()
+    endif()
+    string(REPLACE "/" "\\" windows_path "${file}")
+    string(APPEND deletes "    Delete \"$INSTDIR\\${windows_path}\"\n")
+    get_filename_component(folder ${file} DIRECTORY)
+    while(folder)
+        list(APPEND folders ${folder})
+        get_filename_component(folder ${folder} DIRECTORY)
+    endwhile()
+endforeach()
+# The deepest folders first, each removed only when empty.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders)
+list(REVERSE folders)
+foreach(folder ${folders})
+    string(REPLACE "/" "\\" windows_path "${folder}")
+    string(APPEND deletes "    RMDir \"$INSTDIR\\${windows_path}\"\n")
+endforeach()
+string(REGEX REPLACE "\n$" "" KASTELLON_UNINSTALL_DELETES "${deletes}")
+math(EXPR KASTELLON_INSTALLED_KB "(${bytes} + 1023) / 1024")
+
+string(REPLACE "." ";" parts "${KASTELLON_VERSION}.0.0")
+list(GET parts 0 KASTELLON_VERSION_MAJOR)
+list(GET parts 1 KASTELLON_VERSION_MINOR)
+list(GET parts 2 KASTELLON_VERSION_PATCH)
+configure_file(${TEMPLATE} ${SCRIPT} @ONLY)
+get_filename_component(out_dir ${KASTELLON_INSTALLER_FILE} DIRECTORY)
+file(MAKE_DIRECTORY ${out_dir})
+execute_process(COMMAND ${MAKENSIS} -V2 -NOCD ${SCRIPT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "makensis failed on ${SCRIPT}")
+endif()
