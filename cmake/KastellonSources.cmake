@@ -55,6 +55,7 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/pressed_inputs.cpp
                           ${KASTELLON_ROOT}/standin/devices/mouse_keyboard_source.cpp
                           ${KASTELLON_ROOT}/standin/devices/controller_source.cpp
+                          ${KASTELLON_ROOT}/standin/devices/touch_source.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)

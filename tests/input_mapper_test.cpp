@@ -1,7 +1,8 @@
 // The input mapper fed tables of events with their times, as SDL would
 // deliver them, and checked against what the game's reads return: the mouse
-// and keyboard as always, and game controllers (the stick's speed, firing
-// through the press latch, panning, Escape, unplugging, the focus).
+// and keyboard as always, game controllers (the stick's speed, firing
+// through the press latch, panning, Escape, unplugging, the focus), and
+// fingers on the picture aiming directly.
 #include "standin/devices/input_mapper.h"
 
 #include <dinput.h>
@@ -13,10 +14,12 @@
 
 namespace {
 
+using standin::CrosshairAt;
 using standin::InputEvent;
 using standin::InputMapper;
 using standin::PadAxis;
 using standin::PadButton;
+using standin::PicturePlace;
 using Kind = InputEvent::Kind;
 
 // What one read returns; keys as letters: L and R the arrows, E Escape.
@@ -274,6 +277,159 @@ TEST(InputMapperTest, UnpluggingAndTheFocus) {
           Pad(13, PadButton::DpadLeft, true, 1), Read(100, {102, 0, true, "L"}), Unplug(110, 2),
           Read(200, {10, 0, false, "L"})}},
     });
+}
+
+// ---- Touch ----
+// The game's side of a read, as it moves its crosshair: the motion per axis,
+// only when the crosshair stays within -24..1000 and -24..744.
+void MoveLikeTheGame(CrosshairAt* at, const standin::MouseRead& read) {
+    if (at->x + read.dx >= -24 && at->x + read.dx <= 1000)
+        at->x += read.dx;
+    if (at->y + read.dy >= -24 && at->y + read.dy <= 744)
+        at->y += read.dy;
+}
+
+struct TouchStep {
+    bool read = false;
+    InputEvent event;
+    CrosshairAt expect; // where the crosshair is after the read
+    bool left = false;
+    bool applied = true; // the game moved its crosshair by this read
+};
+
+TouchStep Finger(Kind kind, int64_t finger, float x, float y) {
+    TouchStep step;
+    step.event.kind = kind;
+    step.event.finger = finger;
+    step.event.atX = x;
+    step.event.atY = y;
+    return step;
+}
+TouchStep Down(float x, float y, int64_t finger = 1) {
+    return Finger(Kind::FingerDown, finger, x, y);
+}
+TouchStep Slide(float x, float y, int64_t finger = 1) {
+    return Finger(Kind::FingerMotion, finger, x, y);
+}
+// SDL reports a touch cancelled by the system as the finger lifted.
+TouchStep Up(float x, float y, int64_t finger = 1) {
+    return Finger(Kind::FingerUp, finger, x, y);
+}
+TouchStep Other(Step step) {
+    TouchStep touch;
+    touch.event = step.event;
+    return touch;
+}
+TouchStep ReadAt(int x, int y, bool left, bool applied = true) {
+    TouchStep step;
+    step.read = true;
+    step.expect = {x, y};
+    step.left = left;
+    step.applied = applied;
+    return step;
+}
+
+PicturePlace Place(int windowWidth, int windowHeight, int left, int top, int width, int height) {
+    PicturePlace place;
+    place.windowWidth = windowWidth;
+    place.windowHeight = windowHeight;
+    place.left = left;
+    place.top = top;
+    place.width = width;
+    place.height = height;
+    return place;
+}
+
+struct TouchCase {
+    const char* name;
+    std::vector<TouchStep> steps;
+    PicturePlace place = PicturePlace();
+};
+
+// The crosshair starts where a new game puts it.
+void RunTouch(const TouchCase& c) {
+    InputMapper mapper;
+    mapper.setPicturePlace(c.place);
+    CrosshairAt crosshair{500, 340};
+    int reads = 0;
+    uint32_t now = 0;
+    for (const TouchStep& step : c.steps) {
+        now += 5;
+        if (!step.read) {
+            InputEvent event = step.event;
+            event.time = now;
+            mapper.handle(event);
+            continue;
+        }
+        ++reads;
+        const standin::MouseRead read = mapper.readMouse(now, crosshair);
+        if (step.applied)
+            MoveLikeTheGame(&crosshair, read);
+        const std::string where = std::string(c.name) + ", read " + std::to_string(reads);
+        EXPECT_EQ(crosshair.x, step.expect.x) << where;
+        EXPECT_EQ(crosshair.y, step.expect.y) << where;
+        EXPECT_EQ(read.leftDown, step.left) << where;
+    }
+}
+
+TEST(InputMapperTest, AFingerPutsTheCrosshairUnderItAtAnyPictureSize) {
+    // A tap: the crosshair is under the finger with the button down, and the
+    // next read completes the click there.
+    const auto tap = [](float x, float y, int px, int py) {
+        return std::vector<TouchStep>{Down(x, y), Up(x, y), ReadAt(px, py, true),
+                                      ReadAt(px, py, false), ReadAt(px, py, false)};
+    };
+    for (const TouchCase& c : std::vector<TouchCase>{
+             {"the picture fills the window", tap(0.1f, 0.25f, 102, 192)},
+             {"the picture's top left corner", tap(0, 0, 0, 0)},
+             // The game keeps the crosshair's centre within -24..1000 and
+             // -24..744: past them the finger's place is clamped, never
+             // sent as a motion the game would drop.
+             {"the bottom right corner: at the crosshair's limits", tap(1, 1, 1000, 744)},
+             {"a wide window, bars left and right", tap(0.3125f, 0.25f, 256, 192),
+              Place(1920, 1080, 240, 0, 1440, 1080)},
+             {"a tall window, bars above and below", tap(0.25f, 0.5f, 256, 384),
+              Place(1280, 1024, 0, 32, 1280, 960)},
+             {"a small canvas in a page", tap(0.25f, 0.75f, 256, 576),
+              Place(520, 390, 0, 0, 520, 390)},
+             {"a finger on a bar does nothing",
+              {Down(0.05f, 0.5f), Up(0.05f, 0.5f), ReadAt(500, 340, false)},
+              Place(1920, 1080, 240, 0, 1440, 1080)},
+         })
+        RunTouch(c);
+}
+
+TEST(InputMapperTest, FingersAimSlideAndRelease) {
+    for (const TouchCase& c : std::vector<TouchCase>{
+             {"a slide adjusts the aim; the click completes where the finger is lifted",
+              {Down(0.5f, 0.5f), ReadAt(512, 384, true), Slide(0.25f, 0.5f), ReadAt(256, 384, true),
+               Slide(0.25f, 0.75f), Up(0.125f, 0.75f), ReadAt(128, 576, false),
+               ReadAt(128, 576, false)}},
+             {"a finger slid off the picture aims at its edge",
+              {Down(0.5f, 0.5f), Slide(1.5f, -0.5f), ReadAt(1000, 0, true), Up(1.5f, -0.5f),
+               ReadAt(1000, 0, false)}},
+             {"a tap whose motion the game did not take still clicks where it touched",
+              {Down(0.5f, 0.25f), Up(0.5f, 0.25f), ReadAt(500, 340, true, false),
+               ReadAt(512, 192, false), ReadAt(512, 192, false)}},
+             {"the mouse's motion is dropped while a finger aims",
+              {Down(0.5f, 0.5f), Other(Motion(0, 40, 40)), ReadAt(512, 384, true), Up(0.5f, 0.5f),
+               ReadAt(512, 384, false), Other(Motion(0, 3, 4)), ReadAt(515, 388, false)}},
+             {"two fingers: the first aims, the second does nothing, also once the first is up",
+              {Down(0.5f, 0.5f, 1), Down(0.25f, 0.25f, 2), ReadAt(512, 384, true),
+               Slide(0.125f, 0.125f, 2), Up(0.125f, 0.125f, 2), ReadAt(512, 384, true),
+               Slide(0.75f, 0.5f, 1), ReadAt(768, 384, true), Down(0.25f, 0.25f, 3),
+               Up(0.75f, 0.5f, 1), ReadAt(768, 384, false), Slide(0.125f, 0.125f, 3),
+               Up(0.125f, 0.125f, 3), ReadAt(768, 384, false)}},
+             {"the next finger put down aims anew",
+              {Down(0.5f, 0.5f, 1), Up(0.5f, 0.5f, 1), ReadAt(512, 384, true),
+               ReadAt(512, 384, false), Down(0.25f, 0.25f, 2), ReadAt(256, 192, true),
+               Up(0.25f, 0.25f, 2), ReadAt(256, 192, false)}},
+             {"the focus lost with a finger down: released, and it aims no more",
+              {Down(0.5f, 0.5f), ReadAt(512, 384, true), Other(At(0, Kind::FocusLost)),
+               ReadAt(512, 384, false), Other(At(0, Kind::FocusGained)), Slide(0.25f, 0.25f),
+               Up(0.25f, 0.25f), ReadAt(512, 384, false)}},
+         })
+        RunTouch(c);
 }
 
 } // namespace

@@ -42,13 +42,16 @@ struct InputEvent {
     enum class Kind : uint8_t {
         FocusGained,
         FocusLost,
-        Key,         // code = DirectInput key code, down
-        MouseMotion, // x, y = relative motion in pixels
-        MouseButton, // the left button, down
-        PadAdded,    // pad = the controller's id
-        PadRemoved,  // pad
-        PadButton,   // pad, button, down
-        PadAxis,     // pad, axis, x = the value (-32768..32767; triggers 0..32767)
+        Key,          // code = DirectInput key code, down
+        MouseMotion,  // x, y = relative motion in pixels
+        MouseButton,  // the left button, down
+        PadAdded,     // pad = the controller's id
+        PadRemoved,   // pad
+        PadButton,    // pad, button, down
+        PadAxis,      // pad, axis, x = the value (-32768..32767; triggers 0..32767)
+        FingerDown,   // finger, at = where on the window
+        FingerMotion, // finger, at
+        FingerUp,     // finger, at (a touch cancelled is lifted too)
     };
 
     Kind kind = Kind::Key;
@@ -59,6 +62,8 @@ struct InputEvent {
     int32_t pad = 0;
     PadButton button = PadButton::Other;
     PadAxis axis = PadAxis::Other;
+    int64_t finger = 0;
+    float atX = 0, atY = 0; // a finger's place over the window, 0 to 1 from its top left
 };
 
 } // namespace standin

@@ -16,7 +16,7 @@ void InputMapper::handle(const InputEvent& event) {
     default:
         break;
     }
-    if (!mouseKeyboard_.handle(event, pressed_))
+    if (!mouseKeyboard_.handle(event, pressed_) && !touch_.handle(event, pressed_))
         controllers_.handle(event, pressed_);
 }
 
@@ -27,6 +27,7 @@ void InputMapper::loseFocus() {
     pressed_.releaseAll();
     mouseKeyboard_.forget();
     controllers_.forget();
+    touch_.forget();
     restX_ = restY_ = 0;
 }
 
@@ -37,7 +38,7 @@ void InputMapper::readKeys(uint8_t keys[256]) {
         std::memset(keys, 0, 256);
 }
 
-MouseRead InputMapper::readMouse(uint32_t now) {
+MouseRead InputMapper::readMouse(uint32_t now, CrosshairAt crosshair) {
     MouseRead read;
     mouseKeyboard_.takeMotion(&read.dx, &read.dy);
     double padX = restX_, padY = restY_;
@@ -51,7 +52,14 @@ MouseRead InputMapper::readMouse(uint32_t now) {
     }
     read.dx += int32_t(wholeX);
     read.dy += int32_t(wholeY);
+    int32_t touchX = 0, touchY = 0;
+    if (touch_.takeMotion(crosshair, &touchX, &touchY)) {
+        read.dx = touchX;
+        read.dy = touchY;
+        restX_ = restY_ = 0;
+    }
     read.leftDown = pressed_.readButton();
+    touch_.afterRead(read.leftDown);
     return read;
 }
 

@@ -9,13 +9,16 @@
 // controller_source.h): it takes the events that are its own, holds keys and
 // the button in the shared PressedInputs, and hands over its motion when
 // the mouse is read. The window's focus belongs to the mapper: losing it
-// lets go of everything every source holds.
+// lets go of everything every source holds. While a finger aims
+// (touch_source.h), its motion is the only motion a read returns: added to
+// the mouse's or a stick's it would miss the finger.
 #pragma once
 
 #include "controller_source.h"
 #include "input_event.h"
 #include "mouse_keyboard_source.h"
 #include "pressed_inputs.h"
+#include "touch_source.h"
 
 #include <standin/device.h>
 
@@ -25,9 +28,12 @@ class InputMapper {
   public:
     void handle(const InputEvent& event);
 
-    // What readKeyboard and readMouse return; `now` on the events' clock.
+    // What readKeyboard and readMouse return; `now` on the events' clock,
+    // `crosshair` where the game's crosshair is now (for touch).
     void readKeys(uint8_t keys[256]);
-    MouseRead readMouse(uint32_t now);
+    MouseRead readMouse(uint32_t now, CrosshairAt crosshair = CrosshairAt());
+    // Where the picture is shown, for the fingers on it.
+    void setPicturePlace(const PicturePlace& place) { touch_.setPicturePlace(place); }
     // Motion so far is dropped (the pointer was away in a message box).
     void dropMotion(uint32_t now);
 
@@ -40,6 +46,7 @@ class InputMapper {
     PressedInputs pressed_;
     MouseKeyboardSource mouseKeyboard_;
     ControllerSource controllers_;
+    TouchSource touch_;
     bool focus_ = true;
     uint32_t focusLosses_ = 0;
     double restX_ = 0, restY_ = 0; // the controllers' motion short of a whole pixel

@@ -2,6 +2,7 @@
 // more than one of them (the focus, the full-screen key, message boxes).
 #include <standin/sdl_device.h>
 
+#include "game_crosshair.h"
 #include "quiet_stderr.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
@@ -87,6 +88,9 @@ void SdlDevice::pumpEvents() {
         } else {
             if (event.type == SDL_WINDOWEVENT)
                 d.video.windowEvent(event.window);
+            if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+                event.type == SDL_FINGERUP)
+                d.input.mapper().setPicturePlace(d.video.picturePlace());
             d.input.handle(event);
         }
     }
@@ -119,7 +123,7 @@ void SdlDevice::readKeyboard(uint8_t keys[256]) {
 
 MouseRead SdlDevice::readMouse() {
     pumpEvents();
-    return impl_->input.mapper().readMouse(SdlInput::Now());
+    return impl_->input.mapper().readMouse(SdlInput::Now(), GameCrosshair());
 }
 
 uint32_t SdlDevice::ticks() {

@@ -232,16 +232,32 @@ void SdlInput::handle(const SDL_Event& sdl) {
         event.down = sdl.type == SDL_KEYDOWN;
         break;
     case SDL_MOUSEMOTION:
+        // The mouse SDL makes up from a finger: the finger is read itself.
+        if (sdl.motion.which == SDL_TOUCH_MOUSEID)
+            return;
         event.kind = Kind::MouseMotion;
         event.x = sdl.motion.xrel;
         event.y = sdl.motion.yrel;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (sdl.button.button != SDL_BUTTON_LEFT)
+        if (sdl.button.button != SDL_BUTTON_LEFT || sdl.button.which == SDL_TOUCH_MOUSEID)
             return;
         event.kind = Kind::MouseButton;
         event.down = sdl.type == SDL_MOUSEBUTTONDOWN;
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        // The fingers SDL makes up from the mouse are the mouse's.
+        if (sdl.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            return;
+        event.kind = sdl.type == SDL_FINGERDOWN     ? Kind::FingerDown
+                     : sdl.type == SDL_FINGERMOTION ? Kind::FingerMotion
+                                                    : Kind::FingerUp;
+        event.finger = int64_t(sdl.tfinger.fingerId);
+        event.atX = sdl.tfinger.x;
+        event.atY = sdl.tfinger.y;
         break;
     case SDL_CONTROLLERDEVICEADDED:
         addController(sdl.cdevice.which, time);

@@ -327,6 +327,21 @@ SDL_Rect SdlVideo::pictureArea(int windowWidth, int windowHeight) const {
     return area;
 }
 
+PicturePlace SdlVideo::picturePlace() const {
+    PicturePlace place;
+    if (!window_ || width_ <= 0 || height_ <= 0)
+        return place;
+    SDL_GetWindowSize(window_, &place.windowWidth, &place.windowHeight);
+    const SDL_Rect area = pictureArea(place.windowWidth, place.windowHeight);
+    place.left = area.x;
+    place.top = area.y;
+    place.width = area.w;
+    place.height = area.h;
+    place.pictureWidth = width_;
+    place.pictureHeight = height_;
+    return place;
+}
+
 void SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height) {
 #ifdef __EMSCRIPTEN__
     // In the browser the frame goes onto the page's canvas directly (the

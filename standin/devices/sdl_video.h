@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frame_scaler.h"
+#include "touch_source.h"
 
 #include <SDL.h>
 
@@ -42,6 +43,9 @@ class SdlVideo {
     // The window takes the focus back after a message box covered it.
     void regainFocus();
     SDL_Window* window() const { return window_; }
+    // Where the picture is in the window (in the browser the canvas is the
+    // picture at its size on the page), for placing fingers on it.
+    PicturePlace picturePlace() const;
 
   private:
     bool createWindow(int width, int height);

@@ -8,16 +8,17 @@
 //   app manifest names full screen, landscape and icons of 192 and 512 px;
 // - a phone lying on its side (844 x 390, touch emulated): the picture takes
 //   the whole height with the touch controls beside it, a tap on "Play" is
-//   not passed to the game and starts the sound, a hidden tab writes
-//   nothing to the canvas (and writes again when shown), "Pan right" held pans the
-//   view (and stops when let go), "Menu" goes back to the title, and the
+//   not passed to the game and starts the sound, a tap on Start on the
+//   picture starts a game (0000, 34) and a tap on a back-row soldier hits
+//   him (0020, 33), a hidden tab writes nothing to the canvas (and writes
+//   again when shown), "Pan right" held pans the view (and stops when let
+//   go) while another finger's tap on the picture fires, "Menu" goes back
+//   to the title, and the
 //   page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
 // - a rebuild served in place of the page: the next reload, with the offline
 //   worker in control, runs the new build.
-// Play is entered with a mouse click on Start in the touch run too: a tap
-// on the picture acts where the crosshair is until direct touch exists.
 //
 // node page_test.mjs PAGE_DIR RUN_DIR PROBE TITLE.ppm CREDITS.ppm ARTIFACTS_DIR
 import fs from 'node:fs';
@@ -68,6 +69,12 @@ async function moveBy(from, dx, dy) {
   }
   await sleep(200);
   return { x: from.x + dx * scale, y: from.y + dy * scale };
+}
+// A tap on the centre of a picture pixel.
+async function tapOnPicture(x, y) {
+  const at = await onPicture(x + 0.5, y + 0.5);
+  await page.touchscreen.tap(at.x, at.y);
+  await sleep(400);
 }
 async function click() {
   await page.mouse.down();
@@ -212,13 +219,17 @@ async function touch(url) {
   await waitFor(page, shot, 'the title still shown (the tap was not the game\'s)', titleShown, 2000);
 
   step = 'touch: Start';
-  let pointer = centre(c);
-  await page.mouse.move(pointer.x, pointer.y);
-  await sleep(200);
-  pointer = await moveBy(pointer, 0, -100);
-  await waitFor(page, shot, 'Start lit under the crosshair', shows('Haupt/Knopf1.bmp', 361, 193, 20));
-  await click();
+  // A tap acts exactly where it touches: Start (361..656 x 193..272), far
+  // from the crosshair's place over Instructions.
+  await tapOnPicture(508, 232);
   await waitFor(page, shot, 'a new game', counter('score', '0000'));
+  await waitFor(page, shot, 'a full magazine', counter('ammo', '34'));
+
+  step = 'touch: shot';
+  // A back-row soldier stands at 510..548 x 107..222 at the first pan.
+  await tapOnPicture(529, 165);
+  await waitFor(page, shot, 'the soldier hit', counter('score', '0020'));
+  await waitFor(page, shot, 'one shot used', counter('ammo', '33'));
 
   step = 'touch: hidden tab';
   // Another tab in front: the game plays on, and nothing is written to the
@@ -242,8 +253,12 @@ async function touch(url) {
   const sky = (file) => difference(file, 'Hintergrund/Himmel.bmp', 0, 0);
   const before = sky(await grab(page, shot));
   const finger = await page.touchscreen.touchStart(...Object.values(centre(await box(page, '#pan-right'))));
-  await sleep(600);
+  await sleep(300);
+  // A second finger taps the picture while the thumb holds the button: it
+  // fires (one shot more used).
+  await tapOnPicture(200, 600);
   await finger.end();
+  await waitFor(page, shot, 'a shot fired with a thumb on "Pan right"', counter('ammo', '32'));
   await waitFor(page, shot, 'the view panned', (file) => {
     const d = sky(file);
     return d >= before + 3 || `sky difference ${d}, ${before} before`;
@@ -356,8 +371,8 @@ async function main() {
   watch(page);
   await rebuild();
   console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
-              'touch: layout, Play, sound, hidden tab, Pan right, Menu, no scroll or zoom, tablet, ' +
-              'upright; reload after a rebuild');
+              'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
+              'Pan right with a tap, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
