@@ -4,8 +4,8 @@
 # Files, a Start menu entry beside them and an uninstaller registered with
 # Windows; the installed game shows the same title picture as the headless
 # device; a silent uninstall leaves no file, no entry and no registry key.
-# The Wine prefix, the X server and the comparison are those of
-# title_start_quit.sh, which explains them.
+# The Wine prefix, the X server and the comparison are those of lib.sh,
+# shared with title_start_quit.sh, which explains them.
 #
 # Usage: installer.sh INSTALLER DIST_DIR RUN_DIR HEADLESS_FRAMES SCREEN_TOOL ARTEFACT_DIR
 #   INSTALLER        kastellon-VERSION-windows-x86_64-setup.exe
@@ -18,45 +18,10 @@ HEADLESS_FRAMES=$4
 SCREEN_TOOL=$5
 ARTEFACTS=$6
 
-skip() {
-    echo "SKIP: $1"
-    exit 77
-}
-command -v wine >/dev/null || skip "Wine is not installed"
-command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-command -v xdotool >/dev/null || skip "xdotool is not installed"
+WINE_TEST_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$WINE_TEST_ROOT/tests/wine/lib.sh"
 [ -f "$INSTALLER" ] || skip "no installer (the Windows build and NSIS's makensis are needed)"
-[ -n "$SCREEN_TOOL" ] || skip "the screenshot tool was not built (no X11 headers)"
-
-WORK=$(mktemp -d)
-GAME_PID=
-XVFB_PID=
-cleanup() {
-    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $1"
-    rm -rf "$ARTEFACTS"
-    mkdir -p "$ARTEFACTS"
-    cp "$WORK"/*.ppm "$WORK"/*.log "$ARTEFACTS"/ 2>/dev/null
-    echo "screenshots and logs kept in $ARTEFACTS"
-    exit 1
-}
-
-(cd "$RUN_DIR" && "$HEADLESS_FRAMES" "$WORK/headless-title.ppm" "$WORK/headless-play.ppm" \
-    "$WORK/headless-credits.ppm") >"$WORK/headless.log" 2>&1 ||
-    fail "the headless run did not give its frames: $(cat "$WORK/headless.log")"
-
-. "$(dirname "$0")/../../scripts/xserver.sh"
-xserver_start 1024x768 -r 2>"$WORK/xvfb.log" || fail "Xvfb did not start"
-XVFB_PID=$XSERVER_PID
-. "$(dirname "$0")/../../scripts/wine_prefix.sh"
-wine_prefix_make "$WORK" "${KASTELLON_WINEDEBUG:--all}" || fail "could not make the Wine prefix"
+wine_test_start
 
 drive=$WINEPREFIX/drive_c
 target="$drive/Program Files/Kastellon"
@@ -90,14 +55,7 @@ grep -q 'Uninstall.exe' "$WORK/registry.log" || fail "UninstallString: $(cat "$W
 # Started as the Start menu entry starts it: in the installation folder.
 (cd "$target" && exec wine Kastellon.exe) >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-deadline=$(($(date +%s) + 90))
-while :; do
-    "$SCREEN_TOOL" grab "$WORK/title.ppm" || fail "no screenshot"
-    "$SCREEN_TOOL" same "$WORK/title.ppm" "$WORK/headless-title.ppm" 99.9 >"$WORK/compare.log" && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the installed game ended before its title: $(cat "$WORK/game.log")"
-    [ "$(date +%s)" -ge "$deadline" ] && fail "the installed game shows no title: $(cat "$WORK/compare.log")"
-    sleep 1
-done
+wait_for_frame title "$WORK/headless-title.ppm" 90 99.9
 kill -KILL "$GAME_PID" 2>/dev/null
 wait "$GAME_PID" 2>/dev/null
 GAME_PID=

@@ -38,77 +38,13 @@ HEADLESS_FRAMES=$3
 SCREEN_TOOL=$4
 ARTEFACTS=$5
 
-skip() {
-    echo "SKIP: $1"
-    exit 77
-}
-command -v wine >/dev/null || skip "Wine is not installed"
-command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-command -v xdotool >/dev/null || skip "xdotool is not installed"
+WINE_TEST_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$WINE_TEST_ROOT/tests/wine/lib.sh"
 [ -f "$RUN_DIST/Kastellon.exe" ] || skip "no Windows build (a MinGW-w64 cross compiler is needed)"
-[ -n "$SCREEN_TOOL" ] || skip "the screenshot tool was not built (no X11 headers)"
-
-WORK=$(mktemp -d)
-GAME_PID=
-XVFB_PID=
-cleanup() {
-    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Keeps every screenshot taken so far, and the logs, for a look afterwards.
-fail() {
-    echo "FAIL: $1"
-    rm -rf "$ARTEFACTS"
-    mkdir -p "$ARTEFACTS"
-    cp "$WORK"/*.ppm "$WORK"/*.log "$ARTEFACTS"/ 2>/dev/null
-    echo "screenshots and logs kept in $ARTEFACTS"
-    [ -f "$WORK/game.log" ] && tail -n 20 "$WORK/game.log"
-    exit 1
-}
-
-# The headless device's frames, from the Linux build's data folder.
-(cd "$RUN_DIR" && "$HEADLESS_FRAMES" "$WORK/headless-title.ppm" "$WORK/headless-play.ppm" \
-    "$WORK/headless-credits.ppm") >"$WORK/headless.log" 2>&1 ||
-    fail "the headless run did not give its frames: $(cat "$WORK/headless.log")"
-
-. "$(dirname "$0")/../../scripts/xserver.sh"
-xserver_start 1024x768 -r 2>"$WORK/xvfb.log" || fail "Xvfb did not start"
-XVFB_PID=$XSERVER_PID
-. "$(dirname "$0")/../../scripts/wine_prefix.sh"
-# KASTELLON_WINEDEBUG=err+all,+ddraw shows what Wine does.
-wine_prefix_make "$WORK" "${KASTELLON_WINEDEBUG:--all}" || fail "could not make the Wine prefix"
+wine_test_start
 
 (cd "$RUN_DIST" && exec wine Kastellon.exe) >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-
-shot() {
-    "$SCREEN_TOOL" grab "$WORK/$1.ppm" || fail "no screenshot"
-}
-
-# Takes screenshots until at least $4 per cent of the screen's pixels (in
-# RGB565) equal those of a headless frame, for up to $3 seconds.
-wait_for_frame() {
-    name=$1
-    reference=$2
-    deadline=$(($(date +%s) + $3))
-    min_equal=$4
-    compared="$WORK/$name-compare.log"
-    while :; do
-        shot "$name"
-        if "$SCREEN_TOOL" same "$WORK/$name.ppm" "$reference" "$min_equal" >"$compared"; then
-            cat "$compared"
-            return 0
-        fi
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing $name"
-        [ "$(date +%s)" -ge "$deadline" ] && fail "$name not shown: $(cat "$compared")"
-        sleep 1
-    done
-}
 
 # A click held long enough for a poll of the game to see the button down.
 click() {
