@@ -14,11 +14,12 @@
 //   PROBE      the end-to-end tests' screen probe (compare, counter, same)
 //   TITLE.ppm, CREDITS.ppm  the headless device's frames of the same moments
 // Screenshots and the canvas of a failed step are kept in ARTIFACTS_DIR.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { grab as grabCanvas, serve, sleep } from './page_support.mjs';
 
 const [pageDir, runDir, probe, titleRef, creditsRef, artifacts] = process.argv.slice(2);
 if (!artifacts) {
@@ -28,46 +29,18 @@ if (!artifacts) {
 const chromium = process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kastellon-web-'));
 const shotPath = path.join(work, 'canvas.ppm');
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let server, browser, page, step = 'start';
 
 // The page's own folder on a free port of 127.0.0.1.
-function startServer() {
-  return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                               '--directory', pageDir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let seen = '';
-    const look = (chunk) => {
-      seen += chunk;
-      const m = /port (\d+)/.exec(seen);
-      if (m) resolve(Number(m[1]));
-    };
-    server.stdout.on('data', look);
-    server.stderr.on('data', () => {}); // the request log
-    server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${seen}`)));
-    setTimeout(() => reject(new Error('the web server did not start')), 10000);
-  });
+async function startServer() {
+  const served = await serve(pageDir);
+  server = served.server;
+  return Number(new URL(served.url).port);
 }
 
-// The canvas as a PPM picture (the probe's input), read from its 2D context.
-async function grab(file = shotPath) {
-  const b64 = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const rgb = new Uint8Array(c.width * c.height * 3);
-    for (let i = 0, o = 0; i < data.length; i += 4) {
-      rgb[o++] = data[i]; rgb[o++] = data[i + 1]; rgb[o++] = data[i + 2];
-    }
-    let text = '';
-    for (let i = 0; i < rgb.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  const header = Buffer.from('P6\n1024 768\n255\n');
-  fs.writeFileSync(file, Buffer.concat([header, Buffer.from(b64, 'base64')]));
-  return file;
-}
+// The canvas as a PPM picture (the probe's input).
+const grab = (file = shotPath) => grabCanvas(page, file);
 
 function runProbe(...args) {
   try {
