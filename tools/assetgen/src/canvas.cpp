@@ -252,4 +252,14 @@ void polygon(cairo_t* cr, std::initializer_list<Point> points) {
     cairo_close_path(cr);
 }
 
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    const double pi = 3.14159265358979323846;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
 } // namespace assetgen

@@ -32,6 +32,9 @@ struct Point {
 // A closed path of straight lines through the points.
 void polygon(cairo_t* cr, std::initializer_list<Point> points);
 
+// A closed rectangle with corners rounded to radius r, as a new sub-path.
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 // An 8-bit RGBA pixel, not premultiplied.
 struct Pixel {
     uint8_t r = 0, g = 0, b = 0, a = 0;

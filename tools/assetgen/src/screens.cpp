@@ -28,15 +28,6 @@ constexpr ButtonRect kInstructions{361, 297, 295, 79};
 constexpr ButtonRect kQuit{361, 397, 295, 79};
 constexpr ButtonRect kBack{29, 676, 171, 56};
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
 // A button plaque filling its rectangle (rounded corners aside): dark blue
 // with a brass rim, or, when lit, glowing gold.
 void drawButton(cairo_t* cr, const ButtonRect& b, const std::string& label, bool lit,
