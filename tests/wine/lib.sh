@@ -1,8 +1,9 @@
 # What the Wine tests share, sourced by each after it has set RUN_DIR,
 # HEADLESS_FRAMES, SCREEN_TOOL and ARTEFACTS (see title_start_quit.sh for
 # how Wine is set up and why). wine_test_start skips (77) without Wine,
-# Xvfb or xdotool, then makes the headless device's frames, a private X
-# server and a fresh Wine prefix in a work folder that is removed on exit.
+# Xvfb or xdotool, then makes a private X server, a fresh Wine prefix and the
+# headless device's frames in a work folder that is removed on exit;
+# wine_test_start_bare makes only the X server and the prefix.
 
 skip() {
     echo "SKIP: $1"
@@ -29,20 +30,25 @@ wine_test_cleanup() {
 }
 
 wine_test_start() {
-    command -v wine >/dev/null || skip "Wine is not installed"
-    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
     command -v xdotool >/dev/null || skip "xdotool is not installed"
     [ -n "$SCREEN_TOOL" ] || skip "the screenshot tool was not built (no X11 headers)"
-
-    WORK=$(mktemp -d)
-    GAME_PID=
-    XVFB_PID=
-    trap wine_test_cleanup EXIT
+    wine_test_start_bare
 
     # The headless device's frames, from the Linux build's data folder.
     (cd "$RUN_DIR" && "$HEADLESS_FRAMES" "$WORK/headless-title.ppm" "$WORK/headless-play.ppm" \
         "$WORK/headless-credits.ppm") >"$WORK/headless.log" 2>&1 ||
         fail "the headless run did not give its frames: $(cat "$WORK/headless.log")"
+}
+
+# The work folder, the X server and the Wine prefix alone.
+wine_test_start_bare() {
+    command -v wine >/dev/null || skip "Wine is not installed"
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+
+    WORK=$(mktemp -d)
+    GAME_PID=
+    XVFB_PID=
+    trap wine_test_cleanup EXIT
 
     . "$WINE_TEST_ROOT/scripts/xserver.sh"
     xserver_start 1024x768 -r 2>"$WORK/xvfb.log" || fail "Xvfb did not start"
