@@ -50,23 +50,16 @@ if [ -n "$WINE_RENDERER" ]; then
     wineserver -w
 fi
 
-# Processor time in clock ticks of the processes whose command line holds $1.
+# Processor time in clock ticks of the processes whose command line holds $1;
+# with a second argument "main", of their main threads alone: the game's own
+# code and its calls into Wine, without the threads where Wine draws
+# (wined3d's command stream) and mixes sound.
 ticks_of() {
     total=0
     for pid in $(pgrep -f "$1"); do
-        t=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)
-        total=$((total + t))
-    done
-    echo "$total"
-}
-
-# The same for the main thread alone of those processes: the game's own
-# code and its calls into Wine, without the threads where Wine draws
-# (wined3d's command stream) and mixes sound.
-main_ticks_of() {
-    total=0
-    for pid in $(pgrep -f "$1"); do
-        t=$(awk '{ print $14 + $15 }' "/proc/$pid/task/$pid/stat" 2>/dev/null || echo 0)
+        stat=/proc/$pid/stat
+        [ "$2" = main ] && stat=/proc/$pid/task/$pid/stat
+        t=$(awk '{ print $14 + $15 }' "$stat" 2>/dev/null || echo 0)
         total=$((total + t))
     done
     echo "$total"
@@ -106,13 +99,13 @@ for entry in "$@"; do
     xdotool mouseup 1
     sleep 2
     game0=$(ticks_of 'Kastellon.exe')
-    main0=$(main_ticks_of 'Kastellon.exe')
+    main0=$(ticks_of 'Kastellon.exe' main)
     wakes0=$(main_wakes_of 'Kastellon.exe')
     server0=$(ticks_of wineserver)
     start=$(date +%s.%N)
     sleep "$SECONDS_PLAYED"
     game1=$(ticks_of 'Kastellon.exe')
-    main1=$(main_ticks_of 'Kastellon.exe')
+    main1=$(ticks_of 'Kastellon.exe' main)
     wakes1=$(main_wakes_of 'Kastellon.exe')
     server1=$(ticks_of wineserver)
     end=$(date +%s.%N)
