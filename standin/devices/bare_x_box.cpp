@@ -80,7 +80,7 @@ BareXBox::BareXBox(const std::string& caption) {
         XCloseDisplay(display);
         return;
     }
-    watcher_ = new Watcher;
+    watcher_ = std::make_unique<Watcher>();
     watcher_->thread = std::thread([display, caption, stop = &watcher_->stop] {
         // The handler is process-wide; SDL's own calls here go through its
         // connection and are over before the box shows.
@@ -112,7 +112,6 @@ BareXBox::~BareXBox() {
         return;
     watcher_->stop = true;
     watcher_->thread.join();
-    delete watcher_;
 }
 
 } // namespace standin

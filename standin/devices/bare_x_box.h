@@ -7,6 +7,7 @@
 // is no X server, or the build has no Xlib), it does nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace standin {
@@ -21,7 +22,7 @@ class BareXBox {
 
   private:
     struct Watcher;
-    Watcher* watcher_ = nullptr;
+    std::unique_ptr<Watcher> watcher_;
 };
 #else
 class BareXBox {
