@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 using namespace screens;
 
@@ -393,5 +394,63 @@ TEST_F(MenuTest, CreditsEndOnTheFirstReleaseAfterAPressSeenThere) {
     }
     EXPECT_EQ(creditsActive, 0);
 }
+
+// ---- Screens that stand still without input ----
+
+// In the browser the device stops a screen that changes only with input once
+// it has presented the same picture three times in a row with no input in
+// between, and lets it go on when input arrives (idle_screen.h). That is only
+// right if such a screen, from there on, keeps drawing that picture and
+// changes nothing while no input comes: this holds the screens to it.
+struct StillCase {
+    const char* name;
+    std::vector<Step> steps; // the input, then the pointer left as it is
+};
+
+void PrintTo(const StillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StandingStill : public MenuTest, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(StandingStill, ThreeQuietFramesAreFollowedOnlyByTheSame) {
+    std::vector<uint64_t> pictures;
+    observe = [&](int) { pictures.push_back(device.frameChecksums().back()); };
+    std::vector<Step> steps = GetParam().steps;
+    const Step last = steps.back();
+    const size_t moving = steps.size();
+    steps = Join({steps, Hold(last, 10)});
+    Play(steps);
+    ASSERT_EQ(frames.size(), steps.size());
+
+    auto same = [&](size_t a, size_t b) {
+        const Snapshot &p = frames[a], &q = frames[b];
+        return pictures[a] == pictures[b] &&
+               std::tie(p.menu, p.instructions, p.game, p.program, p.credits, p.held, p.clicked,
+                        p.x, p.y, p.hoverStart, p.hoverInstructions, p.hoverQuit, p.hoverBack) ==
+                   std::tie(q.menu, q.instructions, q.game, q.program, q.credits, q.held, q.clicked,
+                            q.x, q.y, q.hoverStart, q.hoverInstructions, q.hoverQuit, q.hoverBack);
+    };
+    // Frames (from 0) past the input: three equal in a row, then all equal.
+    size_t settled = 0;
+    for (size_t i = moving + 2; i < frames.size() && settled == 0; i++) {
+        if (same(i - 2, i - 1) && same(i - 1, i))
+            settled = i;
+    }
+    ASSERT_NE(settled, 0u) << "the screen never stood still";
+    for (size_t i = settled + 1; i < frames.size(); i++)
+        EXPECT_TRUE(same(settled, i)) << "frame " << i + 1 << " differs without input";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StandingStill,
+                         ::testing::Values(StillCase{"TitleOffTheButtons", {off}},
+                                           StillCase{"TitleOverStart", {off, onStart}},
+                                           StillCase{"TitleHeldOnStart", {off, Down(onStart)}},
+                                           StillCase{"TitleAfterAClickOnNothing", {Down(off), off}},
+                                           StillCase{"InstructionsOverBack",
+                                                     Join({Click(onInstructions),
+                                                           {onInstructions, onBack}})},
+                                           StillCase{"Credits", Join({Click(onQuit), {off}})}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,13 +2,17 @@
 // more than one of them (the focus, the full-screen key, message boxes).
 #include <standin/sdl_device.h>
 
-#include "game_crosshair.h"
+#include "game_reads.h"
+#include "idle_screen.h"
 #include "quiet_stderr.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
 #include "sdl_input.h"
 #include "sdl_message_box.h"
 #include "sdl_video.h"
+#ifdef __EMSCRIPTEN__
+#include "web_platform.h"
+#endif
 
 #include <cstdio>
 
@@ -26,6 +30,10 @@ struct SdlDevice::Impl {
     SdlAudio audio;
     SdlClock clock;
     bool closeRequested = false;
+    // Events taken from SDL so far, and their count at the last present.
+    uint32_t events = 0;
+    uint32_t eventsAtPresent = 0;
+    IdleScreen idle;
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -65,8 +73,20 @@ void SdlDevice::closeDisplay() {
 }
 
 void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height) {
-    impl_->clock.presented();
-    impl_->video.present(pixels, pitch, width, height);
+    Impl& d = *impl_;
+    d.clock.presented();
+    bool sameFrame = d.video.present(pixels, pitch, width, height);
+#ifdef __EMSCRIPTEN__
+    // A menu with nothing new to show waits for input (idle_screen.h). Events
+    // already queued count as input.
+    pumpEvents();
+    bool input = d.events != d.eventsAtPresent;
+    d.eventsAtPresent = d.events;
+    if (d.idle.presented(sameFrame, input, GameShowsInputScreen(), d.input.hasControllers()))
+        WaitForInput(IdleScreen::kLongestWaitMs);
+#else
+    (void)sameFrame;
+#endif
 }
 
 void SdlDevice::waitVerticalBlank() {
@@ -80,6 +100,7 @@ void SdlDevice::pumpEvents() {
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        d.events++;
         if (event.type == SDL_QUIT) {
             d.closeRequested = true;
         } else if (IsFullscreenToggle(event)) {
@@ -138,7 +159,7 @@ bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, Audio
     bool opened;
     {
         // The sound libraries' own complaints give way to the one line below.
-        QuietStderr quiet;
+        [[maybe_unused]] QuietStderr quiet;
         opened = impl_->audio.open(wanted, std::move(callback), obtained);
     }
     if (!opened)

@@ -26,6 +26,8 @@ class SdlInput {
     // Takes one SDL event; those that are no input are ignored.
     void handle(const SDL_Event& event);
     InputMapper& mapper() { return mapper_; }
+    // A game controller is plugged in and open.
+    bool hasControllers() const { return !controllers_.empty(); }
     // The clock the events are stamped on.
     static uint32_t Now() { return SDL_GetTicks(); }
 

@@ -342,16 +342,17 @@ PicturePlace SdlVideo::picturePlace() const {
     return place;
 }
 
-void SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height) {
+bool SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height) {
 #ifdef __EMSCRIPTEN__
     // In the browser the frame goes onto the page's canvas directly (the
     // page scales it), in one block copy: through the window's surface each
     // frame would also be copied and made opaque pixel by pixel in script.
     // The canvas does not wait for the display: waitVerticalBlank keeps the
     // 60 Hz.
-    if (window_ && PresentToCanvas(pixels, pitch, width, height)) {
+    bool unchanged = false;
+    if (window_ && PresentToCanvas(pixels, pitch, width, height, &unchanged)) {
         vsyncWaits_ = false;
-        return;
+        return unchanged;
     }
 #endif
     if (ownScaling_ && width == width_ && height == height_) {
@@ -362,6 +363,7 @@ void SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height)
         enterPendingFullscreen();
         checkVsyncWaits();
     }
+    return false;
 }
 
 // Shows a frame on the window's own pixels; nothing when it equals the last

@@ -31,7 +31,9 @@ class SdlVideo {
     void desktopSize(int* width, int* height);
     bool openDisplay(int width, int height);
     void closeDisplay();
-    void present(const uint16_t* pixels, int pitch, int width, int height);
+    // Shows a frame; true when it is known to equal the last one (in the
+    // browser, whose canvas path compares every frame).
+    bool present(const uint16_t* pixels, int pitch, int width, int height);
     // Whether presenting waits for the display's vertical blank itself.
     bool presentWaitsForBlank() const { return vsync_ && vsyncWaits_ && window_; }
 

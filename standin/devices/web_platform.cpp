@@ -64,27 +64,73 @@ extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
 // The canvas takes 8-bit RGBA. Through SDL (its renderer or the window's
 // surface) a frame is converted to 32 bits and then copied and made opaque
 // pixel by pixel in script, most of the browser's time per frame; here it is
-// widened once (a loop the compiler vectorises) and handed over in one block.
+// widened once (a loop the compiler vectorises) and handed over directly.
+// Only the rows from `top` on, `rows` of them, are written: the others are
+// already on the canvas. Returns 0 without a canvas, 2 when the canvas was
+// new and the whole frame was written, 1 otherwise.
 // clang-format off
-EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height), {
+EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height, int top, int rows), {
     var canvas = Module['canvas'];
     if (!canvas)
         return 0;
-    if (Module['kastellonCanvas'] !== canvas) {
+    var fresh = Module['kastellonCanvas'] !== canvas;
+    if (fresh) {
         Module['kastellonContext'] = canvas.getContext('2d');
         Module['kastellonCanvas'] = canvas;
     }
     var context = Module['kastellonContext'];
     if (!context)
         return 0;
-    var image = Module['kastellonImage'];
-    if (!image || image.width !== width || image.height !== height)
-        image = Module['kastellonImage'] = context.createImageData(width, height);
-    // One block copy out of the program's memory (an ImageData made over that
-    // memory itself is not safe to draw: the memory can grow and move).
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    context.putImageData(image, 0, 0);
-    return 1;
+    // The picture is read where it lies in the program's memory, through a
+    // view made for this write alone: memory that grows moves, so a view kept
+    // from an earlier write could point at nothing.
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                              width, height);
+    if (fresh)
+        context.putImageData(image, 0, 0);
+    else
+        context.putImageData(image, 0, 0, 0, top, width, rows);
+    return fresh ? 2 : 1;
+});
+
+// Waits until input reaches the page or `ms` have passed. The game is woken
+// after the event's own handlers (SDL's among them) have run, one message
+// later, so that the event is in SDL's queue when the game reads it.
+EM_JS(void, kastellon_wait_for_input, (unsigned int ms), {
+    Asyncify.handleSleep(function (wakeUp) {
+        var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'wheel',
+                     'touchstart', 'touchmove', 'touchend', 'touchcancel', 'pointerlockchange',
+                     'fullscreenchange', 'visibilitychange', 'focus', 'blur', 'resize',
+                     'gamepadconnected', 'gamepaddisconnected'];
+        var began = performance.now();
+        var over = false;
+        var timer = 0;
+        var channel = new MessageChannel();
+        function finish(byInput) {
+            if (over)
+                return;
+            over = true;
+            clearTimeout(timer);
+            kinds.forEach(function (kind) { window.removeEventListener(kind, onInput, true); });
+            // What the page's tests read: how long the game waited, and how
+            // often input ended a wait.
+            Module['kastellonIdleWaitMs'] = (Module['kastellonIdleWaitMs'] || 0) +
+                                            (performance.now() - began);
+            if (byInput)
+                Module['kastellonIdleWaitsWoken'] = (Module['kastellonIdleWaitsWoken'] || 0) + 1;
+            channel.port1.close();
+            // Through Emscripten's callback wrapper, as a timer's wake-up
+            // goes: a program that ends in this pass then exits properly.
+            callUserCallback(wakeUp);
+        }
+        function onInput() {
+            if (!over)
+                channel.port2.postMessage(0);
+        }
+        channel.port1.onmessage = function () { finish(true); };
+        kinds.forEach(function (kind) { window.addEventListener(kind, onInput, true); });
+        timer = setTimeout(function () { finish(false); }, ms);
+    });
 });
 
 // True while the page's tab is hidden (another tab in front, the window
@@ -98,64 +144,78 @@ namespace standin {
 
 namespace {
 
-// The last frame written to the canvas, as the game gave it (RGB565). The
-// menus present the same picture 60 times a second; a frame equal to the one
-// on the canvas is not converted or written again, which keeps an idle menu
-// nearly free for the browser.
+// The frame last presented, as the game gave it (RGB565) and widened to the
+// canvas's RGBA. Only the rows of a new frame that differ from it are
+// widened and written: an idle menu presents the same picture 60 times a
+// second, and in play much of the picture often stays as it was. While the
+// tab is hidden frames are compared and kept but not written, so the first
+// frame after it is written whole.
 struct ShownFrame {
     std::vector<uint16_t> pixels;
+    std::vector<uint32_t> rgba;
     int width = 0;
     int height = 0;
+    bool onCanvas = false; // the canvas shows `rgba`
 
-    bool equals(const uint16_t* frame, int pitch, int w, int h) const {
-        if (w != width || h != height || pixels.empty())
-            return false;
-        const uint16_t* kept = pixels.data();
-        for (int y = 0; y < h; ++y, frame += pitch, kept += w) {
-            if (std::memcmp(frame, kept, static_cast<size_t>(w) * sizeof(uint16_t)) != 0)
-                return false;
-        }
-        return true;
-    }
-
-    void keep(const uint16_t* frame, int pitch, int w, int h) {
+    void resize(int w, int h) {
         width = w;
         height = h;
-        pixels.resize(static_cast<size_t>(w) * h);
-        uint16_t* out = pixels.data();
-        for (int y = 0; y < h; ++y, frame += pitch, out += w)
-            std::memcpy(out, frame, static_cast<size_t>(w) * sizeof(uint16_t));
+        pixels.assign(static_cast<size_t>(w) * h, 0);
+        rgba.assign(static_cast<size_t>(w) * h, 0);
+        onCanvas = false;
     }
-
-    void forget() { pixels.clear(); }
 };
 
 ShownFrame shown;
 
 } // namespace
 
-bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height) {
-    // A hidden tab shows nothing, so nothing is converted or written while
-    // the game runs on unseen; the first frame after it is written afresh.
-    if (kastellon_page_hidden()) {
-        shown.forget();
+bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, bool* unchanged) {
+    bool fresh = shown.width != width || shown.height != height;
+    if (fresh)
+        shown.resize(width, height);
+    // A hidden tab shows nothing: nothing is widened or written while the
+    // game runs on unseen.
+    bool hidden = kastellon_page_hidden() != 0;
+    bool whole = fresh || (!shown.onCanvas && !hidden);
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    int top = -1, bottom = -1;
+    bool anyChanged = fresh;
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
+        uint16_t* kept = shown.pixels.data() + static_cast<size_t>(y) * width;
+        bool changed = std::memcmp(row, kept, rowBytes) != 0;
+        if (changed) {
+            std::memcpy(kept, row, rowBytes);
+            anyChanged = true;
+        }
+        if (!changed && !whole)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        if (!hidden)
+            ExpandToRgbaBytes(row, shown.rgba.data() + static_cast<size_t>(y) * width, width);
+    }
+    *unchanged = !anyChanged;
+    if (hidden) {
+        if (anyChanged)
+            shown.onCanvas = false;
         return true;
     }
-    if (shown.equals(pixels, pitch, width, height))
+    if (top < 0)
         return true;
-    const uint16_t* source = pixels;
-    // The page has one canvas, so one frame buffer serves every present.
-    static std::vector<uint32_t> frame;
-    frame.resize(static_cast<size_t>(width) * height);
-    uint32_t* out = frame.data();
-    for (int y = 0; y < height; ++y, pixels += pitch, out += width)
-        ExpandToRgbaBytes(pixels, out, width);
-    if (!kastellon_put_frame(reinterpret_cast<const uint8_t*>(frame.data()), width, height)) {
-        shown.forget();
+    if (!kastellon_put_frame(reinterpret_cast<const uint8_t*>(shown.rgba.data()), width, height,
+                             top, bottom - top + 1)) {
+        shown.onCanvas = false;
         return false;
     }
-    shown.keep(source, pitch, width, height);
+    shown.onCanvas = true;
     return true;
+}
+
+void WaitForInput(uint32_t longestMs) {
+    kastellon_wait_for_input(longestMs);
 }
 
 } // namespace standin

@@ -102,10 +102,15 @@ async function desktop(url) {
     check(`${name} fetched once`, fetched.filter((f) => f === name).length === 1, fetched.join(' '));
   check('no uncompressed download', !fetched.some((f) => /kastellon\.(wasm|data)$/.test(f)), fetched.join(' '));
   await sleep(500);
+  const idleWait = () => page.evaluate(() => Module.kastellonIdleWaitMs || 0);
   const before = await page.evaluate(() => window.testFrames);
+  const waited0 = await idleWait();
   await sleep(2000);
   const written = (await page.evaluate(() => window.testFrames)) - before;
+  const waited = (await idleWait()) - waited0;
   check('an idle title writes the canvas at most a few times in 2 s', written <= 3, `${written} writes`);
+  // The title stops drawing its unchanged picture until input comes.
+  check('an idle title waits for input most of 2 s', waited >= 1500, `${Math.round(waited)} ms`);
 
   step = 'desktop: manifest';
   // "Add to Home screen": full screen, lying, with our icon at both sizes.
@@ -156,8 +161,12 @@ async function desktop(url) {
   await waitFor(page, shot, 'the title still shown after "Continue"', titleShown, 2000);
 
   step = 'desktop: Play again';
+  const woken = () => page.evaluate(() => Module.kastellonIdleWaitsWoken || 0);
+  await sleep(500);
+  const woken0 = await woken();
   // Quit (361..656 x 397..476) from the crosshair's start (500, 340).
   pointer = await moveBy(pointer, 0, 95);
+  check('the mouse wakes the idle title', (await woken()) > woken0);
   await waitFor(page, shot, 'Quit lit under the crosshair', shows('Haupt/Knopf3.bmp', 361, 397, 20));
   await click();
   await waitFor(page, shot, 'the credits', same(creditsRef, 99));

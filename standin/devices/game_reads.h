@@ -1,0 +1,44 @@
+// The two things the SDL device reads of the game: where its crosshair is,
+// and whether it shows a screen that changes only with input.
+//
+// Touch aims directly (a finger puts the crosshair under it), but the game
+// moves its crosshair only by the relative motion it reads from the mouse.
+// The motion that brings the crosshair to the finger is therefore worked out
+// from where the crosshair is at the moment of the read, as the game holds
+// it (crosshairX and crosshairY, its centre in screen pixels, defined with
+// the rest of the process-wide state), rather than by keeping a copy of the
+// game's crosshair rule here that could drift from it.
+//
+// The title menu, the instructions and the credits draw the same picture
+// pass after pass until input arrives: they read no clock and nothing moves
+// on them by itself. In the browser such a screen waits for input instead
+// of drawing its unchanged picture 60 times a second (idle_screen.h). Play
+// is never such a screen: its soldiers, meerkats and crate move with time.
+//
+// Only the SDL device's own source includes this header; the game's folders
+// know nothing of it. The declarations have the game's own types.
+#pragma once
+
+#include "touch_source.h"
+
+extern int crosshairX;
+extern int crosshairY;
+extern unsigned char programRunning;
+extern unsigned char menuActive;
+extern unsigned char instructionsActive;
+extern unsigned char creditsActive;
+
+namespace standin {
+
+inline CrosshairAt GameCrosshair() {
+    return CrosshairAt{::crosshairX, ::crosshairY};
+}
+
+// The title menu, the instructions or the credits (shown once the main loop
+// has ended) are running.
+inline bool GameShowsInputScreen() {
+    return ::menuActive == 1 || ::instructionsActive == 1 ||
+           (::programRunning == 0 && ::creditsActive == 1);
+}
+
+} // namespace standin
