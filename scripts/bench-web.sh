@@ -9,8 +9,10 @@
 #   also with the processor slowed four times;
 # - the browser's processor time over wall time (all of chromium's
 #   processes, percent of one core) on a reference page that writes a
-#   changing 1024 x 768 picture 33 times a second, and on the idle title, in
-#   play and in play in a hidden tab, each beside the reference;
+#   changing 1024 x 768 picture 33 times a second, on a page that only plays
+#   sound, and on the idle title, in play and in play in a hidden tab, each
+#   beside the reference and with the share of the browser's gamepad
+#   polling (which runs while a page listens for gamepads) apart;
 # - when the script, code and data downloads start and end;
 # - the play frame of the desktop benchmark (BM_PlayFrame) composed in
 #   WebAssembly, beside the native time of the same frame (kastellon_bench),
@@ -90,12 +92,14 @@ print(f"| longest gap between frames while playing | {web['longestFrameGapMs']:.
 ref = web["referenceCpuPercent"]
 print(f"| browser processor time, an empty page | {web['blankCpuPercent']:.1f} % of one core | | |")
 print(f"| browser processor time, reference page (33 changing 1024 x 768 frames a second) | {ref:.1f} % of one core | | |")
-def against(label, key, limit):
-    value = web[key]
-    print(f"| browser processor time, {label} | {value:.1f} % ({value / ref:.2f}x reference) | <= {limit}x reference | {'yes' if value <= limit * ref else 'no'} |")
-against(f"idle title ({web['idleTitleCanvasWrites']} canvas writes in 8 s)", "idleTitleCpuPercent", 0.1)
-against("while playing", "cpuPercent", 1.3)
-against(f"playing in a hidden tab ({web['hiddenState']}, {web['hiddenCanvasWrites']} canvas writes in 8 s)", "hiddenCpuPercent", 0.1)
+sound = web["soundCpuPercent"]
+print(f"| browser processor time, a page that only plays sound (Web Audio {web['soundState']}) | {sound:.1f} % ({sound / ref:.2f}x reference) | | |")
+def against(label, key, pad_key, limit):
+    value, pad = web[key], web[pad_key]
+    print(f"| browser processor time, {label} | {value:.1f} % ({value / ref:.2f}x reference; gamepad polling {pad:.1f} %, without it {(value - pad) / ref:.2f}x) | <= {limit}x reference | {'yes' if value <= limit * ref else 'no'} |")
+against(f"idle title ({web['idleTitleCanvasWrites']} canvas writes in 8 s)", "idleTitleCpuPercent", "idleTitleGamepadPercent", 0.1)
+against("while playing", "cpuPercent", "playGamepadPercent", 1.3)
+against(f"playing in a hidden tab ({web['hiddenState']}, {web['hiddenCanvasWrites']} canvas writes in 8 s)", "hiddenCpuPercent", "hiddenGamepadPercent", 0.1)
 slow = web["throttledFramesPerSecond"]
 print(f"| frames per second while playing, processor slowed 4x | {slow:.1f} (longest gap {web['throttledLongestFrameGapMs']:.0f} ms) | >= 30 | {'yes' if slow >= 29.5 else 'no'} |")
 downloads = web.get("downloads", [])

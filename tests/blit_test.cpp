@@ -199,6 +199,27 @@ TEST_F(GameTest, FlipShowsTheBackBufferAndKeepsItAsTheDrawingTarget) {
     ASSERT_EQ(primary->GetPixelFormat(&format), DD_OK);
     EXPECT_EQ(format.dwGBitMask, 0x07E0u);
 
+    // While nothing of the picture can be seen the display's surfaces are
+    // not drawn on, pictures still are, and drawing shows again after it.
+    device.pictureHidden = true;
+    fx.dwFillColor = 0xF800;
+    back->Blt(NULL, NULL, NULL, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    primary->Flip(NULL, DDFLIP_WAIT);
+    EXPECT_EQ(device.lastFrame()[0], 0x07E0) << "the older buffer, not drawn on";
+    LPDIRECTDRAWSURFACE picture = standin::CreateOffscreenSurface(directDraw, 4, 4);
+    ASSERT_NE(picture, nullptr);
+    picture->Blt(NULL, NULL, NULL, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    EXPECT_EQ(standin::PixelsOf(picture).pixels[0], 0xF800);
+    RECT corner{0, 0, 4, 4};
+    back->Blt(&corner, picture, NULL, DDBLT_WAIT, NULL);
+    primary->Flip(NULL, DDFLIP_WAIT);
+    EXPECT_EQ(device.lastFrame()[0], 0x001F);
+    device.pictureHidden = false;
+    back->Blt(NULL, NULL, NULL, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    primary->Flip(NULL, DDFLIP_WAIT);
+    EXPECT_EQ(device.lastFrame()[0], 0xF800);
+    picture->Release();
+
     back->Release();
     primary->Release();
     directDraw->Release();

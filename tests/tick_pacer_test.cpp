@@ -19,11 +19,15 @@ class SimulatedClock : public TickPacer::Clock {
     Micros now() override { return now_; }
     void sleepUntil(Micros when) override {
         ++sleeps;
+        // A long sleep may end late, as a page's timer does after other work.
+        if (when - now_ > Micros(2000))
+            when += lateLongSleeps;
         if (when > now_)
             now_ = when;
     }
     void pass(Micros time) { now_ += time; }
     int sleeps = 0;
+    Micros lateLongSleeps{0};
 
   private:
     Micros now_{0};
@@ -37,9 +41,12 @@ struct Frame {
 };
 
 // Runs `frames` frames; `work(n)` is frame n's work before its present.
-std::vector<Frame> RunLoop(int frames, const std::function<Micros(int)>& work) {
+// Long sleeps end `late`; the pacer steps through `margin` milliseconds.
+std::vector<Frame> RunLoop(int frames, const std::function<Micros(int)>& work,
+                           Micros late = Micros(0), uint64_t margin = TickPacer::kMargin) {
     SimulatedClock clock;
-    TickPacer pacer(clock);
+    clock.lateLongSleeps = late;
+    TickPacer pacer(clock, margin);
     std::vector<Frame> result;
     for (int n = 0; n < frames; ++n) {
         Frame frame;
@@ -90,6 +97,28 @@ TEST(TickPacer, SteadyFramesEndOnTimeWithFewSleeps) {
         // millisecond.
         EXPECT_GE(frames[0].sleeps, 25);
     }
+}
+
+TEST(TickPacer, TheBrowsersMarginKeepsTheRhythmWhenLongSleepsEndLate) {
+    // Every long sleep ends 3.5 ms late. The browser's margin covers that:
+    // waits still end on time and sleep a few times each, where the
+    // desktop's margin has most of them over at their first sleep and the
+    // pacer forgetting the rhythm again and again.
+    const Micros late(3500);
+    auto work = [](int) { return Micros(2000); };
+    std::vector<Frame> browser = RunLoop(200, work, late, TickPacer::kBrowserMargin);
+    std::vector<Frame> desktop = RunLoop(200, work, late, TickPacer::kMargin);
+    int browserSleeps = 0, desktopSleeps = 0;
+    for (size_t n = 0; n < browser.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(browser[n].end, browser[n].start + 30);
+        if (n >= 3) {
+            EXPECT_LE(browser[n].sleeps, int(TickPacer::kBrowserMargin) + 3);
+        }
+        browserSleeps += browser[n].sleeps;
+        desktopSleeps += desktop[n].sleeps;
+    }
+    EXPECT_LT(browserSleeps * 2, desktopSleeps);
 }
 
 TEST(TickPacer, AWaitMuchShorterThanTheOnesBeforeEndsLateOnceByNoMoreThanItShrank) {

@@ -22,7 +22,15 @@ bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* 
     want.userdata = this;
     SDL_AudioSpec have{};
     callback_ = std::move(callback);
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+#ifdef __EMSCRIPTEN__
+    // The page's sound runs at its own rate (48 kHz, mostly); mixing at that
+    // rate spares converting every block on the page's thread, which took
+    // more of it than the mixing.
+    const int allowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
+#else
+    const int allowed = 0;
+#endif
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
     if (device_ == 0) {
         callback_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

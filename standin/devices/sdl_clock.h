@@ -30,7 +30,11 @@ class SdlClock {
     };
 
     SteadyClock steadyClock_;
+#ifdef __EMSCRIPTEN__
+    TickPacer pacer_{steadyClock_, TickPacer::kBrowserMargin};
+#else
     TickPacer pacer_{steadyClock_};
+#endif
     Steady::time_point nextBlank_{};
 };
 

@@ -94,6 +94,14 @@ void SdlDevice::waitVerticalBlank() {
         impl_->clock.waitSixtieth();
 }
 
+bool SdlDevice::pictureShown() {
+#ifdef __EMSCRIPTEN__
+    return !PageHidden();
+#else
+    return true;
+#endif
+}
+
 void SdlDevice::pumpEvents() {
     Impl& d = *impl_;
     if (!d.video.ready())

@@ -20,8 +20,8 @@ uint64_t TickPacer::read() {
             predicted_ = false;
             if (lengthsKnown_ == 2) {
                 const uint64_t shorter = std::min(lengths_[0], lengths_[1]);
-                if (shorter > kMargin + 1) {
-                    wake = now + shorter - kMargin;
+                if (shorter > margin_ + 1) {
+                    wake = now + shorter - margin_;
                     predicted_ = true;
                 }
             }

@@ -37,10 +37,16 @@ class TickPacer {
     };
 
     // The milliseconds of a wait left to step through after the sleep at
-    // its start, for frames whose work takes a little longer than before.
+    // its start, for frames whose work takes a little longer than before
+    // and for sleeps that end late. In the browser a sleep is a timer of the
+    // page, which often fires a few milliseconds late when sound or input
+    // ran just before it; with the desktop's margin most waits there were
+    // over when their first sleep ended, so the pacer kept forgetting and
+    // stepping whole waits a millisecond at a time.
     static constexpr uint64_t kMargin = 3;
+    static constexpr uint64_t kBrowserMargin = 5;
 
-    explicit TickPacer(Clock& clock) : clock_(clock) {}
+    explicit TickPacer(Clock& clock, uint64_t margin = kMargin) : clock_(clock), margin_(margin) {}
 
     // Milliseconds since the start; may sleep (see above).
     uint64_t read();
@@ -55,6 +61,7 @@ class TickPacer {
     uint64_t millisecondsNow() const;
 
     Clock& clock_;
+    uint64_t margin_;
     uint64_t lastTick_ = ~uint64_t(0);
     int readsThisTick_ = 0;
     bool waiting_ = false;   // reads have slept since the last present

@@ -147,9 +147,7 @@ namespace {
 // The frame last presented, as the game gave it (RGB565) and widened to the
 // canvas's RGBA. Only the rows of a new frame that differ from it are
 // widened and written: an idle menu presents the same picture 60 times a
-// second, and in play much of the picture often stays as it was. While the
-// tab is hidden frames are compared and kept but not written, so the first
-// frame after it is written whole.
+// second, and in play much of the picture often stays as it was.
 struct ShownFrame {
     std::vector<uint16_t> pixels;
     std::vector<uint32_t> rgba;
@@ -171,13 +169,19 @@ ShownFrame shown;
 } // namespace
 
 bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, bool* unchanged) {
+    // A hidden tab shows nothing: nothing is compared, widened or written
+    // while the game runs on unseen (nor drawn: see pictureShown), and the
+    // first frame after it is written whole. What is shown, nothing, does
+    // not change.
+    if (kastellon_page_hidden()) {
+        shown.onCanvas = false;
+        *unchanged = true;
+        return true;
+    }
     bool fresh = shown.width != width || shown.height != height;
     if (fresh)
         shown.resize(width, height);
-    // A hidden tab shows nothing: nothing is widened or written while the
-    // game runs on unseen.
-    bool hidden = kastellon_page_hidden() != 0;
-    bool whole = fresh || (!shown.onCanvas && !hidden);
+    bool whole = fresh || !shown.onCanvas;
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
     int top = -1, bottom = -1;
     bool anyChanged = fresh;
@@ -194,15 +198,9 @@ bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, b
         if (top < 0)
             top = y;
         bottom = y;
-        if (!hidden)
-            ExpandToRgbaBytes(row, shown.rgba.data() + static_cast<size_t>(y) * width, width);
+        ExpandToRgbaBytes(row, shown.rgba.data() + static_cast<size_t>(y) * width, width);
     }
     *unchanged = !anyChanged;
-    if (hidden) {
-        if (anyChanged)
-            shown.onCanvas = false;
-        return true;
-    }
     if (top < 0)
         return true;
     if (!kastellon_put_frame(reinterpret_cast<const uint8_t*>(shown.rgba.data()), width, height,
@@ -212,6 +210,10 @@ bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, b
     }
     shown.onCanvas = true;
     return true;
+}
+
+bool PageHidden() {
+    return kastellon_page_hidden() != 0;
 }
 
 void WaitForInput(uint32_t longestMs) {

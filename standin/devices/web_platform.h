@@ -11,6 +11,10 @@ namespace standin {
 // False when the page has no canvas.
 bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, bool* unchanged);
 
+// True while the page's tab is hidden (another tab in front, the window
+// minimised).
+bool PageHidden();
+
 // Returns once input has reached the page (a key, the mouse, a finger, the
 // focus, the tab shown or hidden, a gamepad plugged in or out), or after
 // `longestMs`; the page runs meanwhile.

@@ -109,6 +109,12 @@ class Surface : public RefCounted<IDirectDrawSurface> {
     // a clipper is attached; without one the whole rectangle must fit.
     bool visiblePart(const PixelRect& place, PixelRect* visible) const;
     bool lost() { return epoch_ != DisplayEpoch(); }
+    // Drawing on the display's own surfaces is skipped while nothing of the
+    // picture can be seen: only the display reads those pixels, and every
+    // frame is drawn whole again.
+    bool drawsUnseen() const {
+        return kind_ != Kind::Offscreen && !CurrentDevice()->pictureShown();
+    }
 
     Kind kind_;
     int width_;
@@ -247,6 +253,8 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
     if (flags & DDBLT_COLORFILL) {
         if (!fx || fx->dwSize != sizeof(DDBLTFX) || source || (flags & DDBLT_KEYSRC))
             return DDERR_INVALIDPARAMS;
+        if (drawsUnseen())
+            return DD_OK;
         FillPixels(pixels_.data(), width_, visible, static_cast<uint16_t>(fx->dwFillColor));
         return DD_OK;
     }
@@ -273,6 +281,8 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
     job.keyHigh = static_cast<uint16_t>(from->key_.dwColorSpaceHighValue);
     if (from == this)
         Unsupported("IDirectDrawSurface::Blt", "a surface onto itself");
+    if (drawsUnseen())
+        return DD_OK;
     DrawPixels(job);
     return DD_OK;
 }

@@ -5,8 +5,9 @@
 //   the three downloads (script, code, data) started and ended in one load;
 // - the browser's processor time over wall time (all of its processes, in
 //   percent of one core) on a reference page that only writes a changing
-//   1024 x 768 picture to a canvas of that size 33 times a second, then on
-//   the game's idle title, in play, and in play with the tab hidden;
+//   1024 x 768 picture to a canvas of that size 33 times a second, on a page
+//   that only plays sound, then on the game's idle title, in play, and in
+//   play with the tab hidden, each with the gamepad polling's share apart;
 // - frames per second and the longest gap between frames while playing
 //   (Start, then panning, moving and shooting for PLAY_SECONDS), also with
 //   the processor slowed four times (Emulation.setCPUThrottlingRate);
@@ -70,15 +71,35 @@ function cpuSeconds(pids) {
   return total;
 }
 
+// Processor time of the browser's gamepad polling thread (it runs while a
+// page listens for gamepads and is shown), in seconds.
+function gamepadSeconds(pid) {
+  let total = 0;
+  try {
+    for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+      const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+      if (!stat.includes('(Gamepad')) continue;
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      total += (Number(fields[11]) + Number(fields[12])) / 100;
+    }
+  } catch (_) { /* ended meanwhile */ }
+  return total;
+}
+
 // The browser's processor time over wall time while `during` runs, in
-// percent of one core.
+// percent of one core; the gamepad polling's share of it is kept in
+// `lastGamepadPercent`.
+let lastGamepadPercent = 0;
 async function cpuPercent(browser, seconds, during) {
   const pid = browser.process().pid;
   const cpu0 = cpuSeconds(processTree(pid));
+  const pad0 = gamepadSeconds(pid);
   const wall0 = Date.now();
   await during();
   const cpu = cpuSeconds(processTree(pid)) - cpu0;
-  return (100 * cpu) / ((Date.now() - wall0) / 1000);
+  const wall = (Date.now() - wall0) / 1000;
+  lastGamepadPercent = (100 * (gamepadSeconds(pid) - pad0)) / wall;
+  return (100 * cpu) / wall;
 }
 const measureSeconds = 8;
 
@@ -189,6 +210,7 @@ async function main() {
     await sleep(1000);
     const titleFrames0 = await page.evaluate(() => window.benchFrames.length);
     result.idleTitleCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+    result.idleTitleGamepadPercent = lastGamepadPercent;
     result.idleTitleCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - titleFrames0;
 
     const x0 = 512, y0 = header + 384;
@@ -225,11 +247,12 @@ async function main() {
       const frames0 = await page.evaluate(() => window.benchFrames.length);
       const wall0 = Date.now();
       const cpu = await cpuPercent(browser, seconds, () => play(seconds));
+      const gamepad = lastGamepadPercent;
       const wall = (Date.now() - wall0) / 1000;
       const times = await page.evaluate((from) => window.benchFrames.slice(from), frames0);
       let longest = 0;
       for (let i = 1; i < times.length; i++) longest = Math.max(longest, times[i] - times[i - 1]);
-      return { wall, cpu, longest,
+      return { wall, cpu, gamepad, longest,
                fps: (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000) };
     };
     const played = await frameRate(playSeconds);
@@ -237,6 +260,7 @@ async function main() {
     result.framesPerSecond = played.fps;
     result.longestFrameGapMs = played.longest;
     result.cpuPercent = played.cpu;
+    result.playGamepadPercent = played.gamepad;
 
     // Slowed four times: the frame rate the page holds.
     const session = await page.createCDPSession();
@@ -255,9 +279,42 @@ async function main() {
     result.hiddenState = await page.evaluate(() => document.visibilityState);
     const hiddenFrames0 = await page.evaluate(() => window.benchFrames.length);
     result.hiddenCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+    result.hiddenGamepadPercent = lastGamepadPercent;
     result.hiddenCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - hiddenFrames0;
     await front.close();
     await page.close();
+
+    // A page that only plays a sound (a quiet noise, looped, through Web
+    // Audio): what the browser's sound output alone costs, once a click has
+    // let it start. Measured after the game: the sound service keeps
+    // running a while after the page has gone.
+    {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await page.setContent(`<!doctype html><body style="margin:0;background:#111">
+        <button id="b" style="width:200px;height:100px">sound</button>
+        <script>
+          document.getElementById('b').onclick = () => {
+            const audio = new AudioContext();
+            const noise = audio.createBuffer(2, audio.sampleRate, audio.sampleRate);
+            for (let c = 0; c < 2; c++) {
+              const data = noise.getChannelData(c);
+              for (let i = 0; i < data.length; i++) data[i] = (Math.random() - 0.5) * 0.05;
+            }
+            const source = audio.createBufferSource();
+            source.buffer = noise;
+            source.loop = true;
+            source.connect(audio.destination);
+            source.start();
+            window.soundState = () => audio.state;
+          };
+        </script></body>`);
+      await page.mouse.click(100, 50);
+      await sleep(1000);
+      result.soundState = await page.evaluate(() => window.soundState && window.soundState());
+      result.soundCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+      await page.close();
+    }
 
     // The play frame benchmark page.
     if (benchDir && fs.existsSync(path.join(benchDir, 'kastellon_frame_bench.js'))) {

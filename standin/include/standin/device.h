@@ -85,6 +85,10 @@ class Device {
     virtual void present(const uint16_t* pixels, int pitch, int width, int height) = 0;
     // Waits for the next vertical blank (or a steady 60 Hz).
     virtual void waitVerticalBlank() = 0;
+    // False while nothing of the picture can be seen (a browser tab in the
+    // background): drawing on the primary surface and its back buffer is
+    // then skipped, as nothing reads those pixels but the display.
+    virtual bool pictureShown() { return true; }
 
     // Input. pumpEvents takes the system's pending events; a close request
     // turns into takeCloseRequest() returning true once.

@@ -26,11 +26,12 @@ class HeadlessDevice : public Device {
     bool videoAvailable = true;   // false: no display system at all
     bool displayAvailable = true; // false: the display refuses the mode
     bool audioAvailable = true;
-    int audioRate = 0;        // the output rate the game is given; 0: the rate it asks for
-    bool captureAudio = true; // keep every rendered sample in `audio`
-    bool keepFrames = false;  // keep every presented frame in `frames`
-    uint32_t tickStep = 1;    // the clock advances this much per read
-    int frameLimit = 1000000; // presenting more frames than this throws
+    int audioRate = 0;          // the output rate the game is given; 0: the rate it asks for
+    bool captureAudio = true;   // keep every rendered sample in `audio`
+    bool keepFrames = false;    // keep every presented frame in `frames`
+    bool pictureHidden = false; // nothing of the picture is seen (a hidden browser tab)
+    uint32_t tickStep = 1;      // the clock advances this much per read
+    int frameLimit = 1000000;   // presenting more frames than this throws
     int desktopWidth = 1920;
     int desktopHeight = 1080;
 
@@ -101,6 +102,7 @@ class HeadlessDevice : public Device {
     void closeDisplay() override;
     void present(const uint16_t* pixels, int pitch, int width, int height) override;
     void waitVerticalBlank() override;
+    bool pictureShown() override { return !pictureHidden; }
     void pumpEvents() override {}
     bool takeCloseRequest() override;
     bool hasFocus() override { return focus_; }

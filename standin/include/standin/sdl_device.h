@@ -23,6 +23,7 @@ class SdlDevice : public Device {
     void closeDisplay() override;
     void present(const uint16_t* pixels, int pitch, int width, int height) override;
     void waitVerticalBlank() override;
+    bool pictureShown() override;
     void pumpEvents() override;
     bool takeCloseRequest() override;
     bool hasFocus() override;
