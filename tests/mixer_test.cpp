@@ -205,6 +205,24 @@ TEST_F(DirectSoundTest, TwoBuffersSumAndSaturateInsteadOfWrapping) {
     }
 }
 
+// The output may rest once nothing plays: render says when that is. A
+// voice whose samples are silence still plays.
+TEST(MixerRender, TellsWhetherAVoiceStillPlays) {
+    standin::Mixer mixer(44100);
+    std::vector<int16_t> out(2 * 100);
+    EXPECT_FALSE(mixer.render(out.data(), 100)) << "no voice";
+    standin::Mixer::Voice* quiet = mixer.addVoice();
+    mixer.setSamples(quiet, standin::SampleBlock(std::vector<int16_t>(2 * 150, 0)));
+    mixer.play(quiet, false);
+    EXPECT_TRUE(mixer.render(out.data(), 100)) << "silence, still playing";
+    EXPECT_FALSE(mixer.render(out.data(), 100)) << "its end within the block";
+    mixer.play(quiet, true);
+    for (int block = 0; block < 4; ++block)
+        EXPECT_TRUE(mixer.render(out.data(), 100)) << "a loop, block " << block;
+    mixer.stop(quiet);
+    EXPECT_FALSE(mixer.render(out.data(), 100));
+}
+
 TEST_F(DirectSoundTest, AOneShotStopsWhenItsSamplesHaveBeenPlayedAndThenStartsOver) {
     LPDIRECTSOUNDBUFFER buffer = MakeStereo(Ramp(441)); // 10 ms
     EXPECT_EQ(Status(buffer), 0u);

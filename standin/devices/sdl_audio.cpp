@@ -1,13 +1,58 @@
 #include "sdl_audio.h"
 
+#include <algorithm>
 #include <cstring>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's sound output suspended (when it runs) and resumed. The page
+// reads kastellonSoundResting: an output the game rests is not one the
+// browser blocked.
+// clang-format off
+EM_JS(int, kastellon_sound_rest, (), {
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!context || context.state !== 'running')
+        return 0;
+    Module['kastellonSoundResting'] = true;
+    context.suspend();
+    return 1;
+});
+EM_JS(void, kastellon_sound_wake, (), {
+    Module['kastellonSoundResting'] = false;
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (context && context.state === 'suspended')
+        context.resume().catch(function () {});
+});
+// clang-format on
+#endif
 
 namespace standin {
 
 void SdlAudio::Fill(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<SdlAudio*>(user);
     std::memset(stream, 0, bytes);
-    self->callback_(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    const int frames = bytes / 4;
+    bool playing = self->callback_(reinterpret_cast<int16_t*>(stream), frames);
+#ifdef __EMSCRIPTEN__
+    // SDL calls this on the page's thread, so the output is suspended here,
+    // after a second in which no sound played to its end.
+    self->silentFrames_ = playing ? 0 : std::min(self->silentFrames_ + frames, self->rate_);
+    if (!self->resting_ && self->silentFrames_ >= self->rate_)
+        self->resting_ = kastellon_sound_rest() != 0;
+#else
+    (void)playing;
+#endif
+}
+
+void SdlAudio::soundStarted() {
+#ifdef __EMSCRIPTEN__
+    silentFrames_ = 0;
+    if (resting_) {
+        resting_ = false;
+        kastellon_sound_wake();
+    }
+#endif
 }
 
 bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
@@ -36,6 +81,9 @@ bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* 
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    rate_ = have.freq;
+    silentFrames_ = 0;
+    resting_ = false;
     if (obtained) {
         obtained->rate = have.freq;
         obtained->channels = have.channels;

@@ -180,6 +180,10 @@ void SdlDevice::closeAudio() {
     impl_->audio.close();
 }
 
+void SdlDevice::soundStarted() {
+    impl_->audio.soundStarted();
+}
+
 void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
     Impl& d = *impl_;
     // Without a display no box can be shown, and the player has been told

@@ -147,6 +147,7 @@ class SoundBuffer final : public standin::RefCounted<IDirectSoundBuffer> {
         if (reserved != 0 || priority != 0)
             return DSERR_INVALIDPARAM;
         mixer_->play(voice_, (flags & DSBPLAY_LOOPING) != 0);
+        standin::CurrentDevice()->soundStarted();
         return DS_OK;
     }
 
@@ -206,7 +207,7 @@ class DirectSound final : public standin::RefCounted<IDirectSound> {
         mixer_ = std::make_shared<Mixer>(wanted.rate);
         std::shared_ptr<Mixer> mixer = mixer_;
         auto render = [mixer](int16_t* out, int frames) {
-            mixer->render(out, static_cast<size_t>(frames));
+            return mixer->render(out, static_cast<size_t>(frames));
         };
         device_ = standin::CurrentDevice();
         if (!device_->openAudio(wanted, render, &obtained))

@@ -228,7 +228,7 @@ Mixer::VoiceStatus Mixer::status(Voice* voice) const {
     return VoiceStatus{voice->playing, voice->looping};
 }
 
-void Mixer::render(int16_t* out, size_t frames) {
+bool Mixer::render(int16_t* out, size_t frames) {
     std::lock_guard<std::mutex> lock(mutex_);
     while (frames > 0) {
         size_t chunk = std::min(frames, kChunkFrames);
@@ -240,6 +240,7 @@ void Mixer::render(int16_t* out, size_t frames) {
         out += 2 * chunk;
         frames -= chunk;
     }
+    return std::any_of(voices_.begin(), voices_.end(), [](const Voice* v) { return v->playing; });
 }
 
 void Mixer::mixVoice(Voice& voice, int32_t* accumulator, size_t frames) {

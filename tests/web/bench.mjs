@@ -57,17 +57,25 @@ function processTree(root) {
   for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) || []));
   return all;
 }
-// Processor time (user + system) of those processes, in seconds.
+// Processor time (user + system) of each of those processes, in seconds.
 function cpuSeconds(pids) {
   const tick = 100; // USER_HZ on Linux
-  let total = 0;
+  const times = new Map();
   for (const pid of pids) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      total += (Number(fields[11]) + Number(fields[12])) / tick;
+      times.set(pid, (Number(fields[11]) + Number(fields[12])) / tick);
     } catch (_) { /* ended meanwhile */ }
   }
+  return times;
+}
+// The processor time taken between two readings: by the processes there at
+// the end (a process that ended meanwhile, as a closed page's does, would
+// otherwise take its whole past time away).
+function cpuTaken(before, after) {
+  let total = 0;
+  for (const [pid, seconds] of after) total += seconds - (before.get(pid) || 0);
   return total;
 }
 
@@ -96,7 +104,7 @@ async function cpuPercent(browser, seconds, during) {
   const pad0 = gamepadSeconds(pid);
   const wall0 = Date.now();
   await during();
-  const cpu = cpuSeconds(processTree(pid)) - cpu0;
+  const cpu = cpuTaken(cpu0, cpuSeconds(processTree(pid)));
   const wall = (Date.now() - wall0) / 1000;
   lastGamepadPercent = (100 * (gamepadSeconds(pid) - pad0)) / wall;
   return (100 * cpu) / wall;
@@ -282,6 +290,18 @@ async function main() {
     result.hiddenGamepadPercent = lastGamepadPercent;
     result.hiddenCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - hiddenFrames0;
     await front.close();
+
+    // Back in front, Escape to the title: idle again, now with the sound
+    // allowed (the game rests it while nothing plays).
+    await page.bringToFront();
+    await page.keyboard.press('Escape');
+    await sleep(3000);
+    const afterFrames0 = await page.evaluate(() => window.benchFrames.length);
+    result.titleAfterGameCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+    result.titleAfterGameGamepadPercent = lastGamepadPercent;
+    result.titleAfterGameCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - afterFrames0;
+    result.titleAfterGameSound = await page.evaluate(() => Module.kastellonSoundResting ? 'resting' :
+      (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     await page.close();
 
     // A page that only plays a sound (a quiet noise, looped, through Web

@@ -218,14 +218,23 @@ async function touch(url) {
   let c = await controlsPlaced(phone);
   check('the picture takes the whole height lying', Math.abs(c.height - 390) <= 1 && Math.abs(c.width - 520) <= 1,
         JSON.stringify(c));
+  // The sound runs from the first tap; on the silent title the game soon
+  // rests it, until its next sound.
+  const soundState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+    (Module.kastellonSoundResting ? 'resting' : Module.SDL2.audioContext.state));
   await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
-                                   Module.SDL2.audioContext.state === 'running', { timeout: 3000 })
+                                   (Module.SDL2.audioContext.state === 'running' ||
+                                    Module.kastellonSoundResting), { timeout: 3000 })
     .catch(() => {});
-  const state = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
-                                          Module.SDL2.audioContext.state);
-  check('the AudioContext runs after the first tap', state === 'running', state);
+  let state = await soundState();
+  check('the AudioContext runs after the first tap', state === 'running' || state === 'resting', state);
   await sleep(500);
   await waitFor(page, shot, 'the title still shown (the tap was not the game\'s)', titleShown, 2000);
+  await page.waitForFunction(() => Module.kastellonSoundResting &&
+                                   Module.SDL2.audioContext.state === 'suspended', { timeout: 5000 })
+    .catch(() => {});
+  state = await soundState();
+  check('the sound rests on the silent title', state === 'resting', state);
 
   step = 'touch: Start';
   // A tap acts exactly where it touches: Start (361..656 x 193..272), far
@@ -233,6 +242,10 @@ async function touch(url) {
   await tapOnPicture(508, 232);
   await waitFor(page, shot, 'a new game', counter('score', '0000'));
   await waitFor(page, shot, 'a full magazine', counter('ammo', '34'));
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 3000 })
+    .catch(() => {});
+  state = await soundState();
+  check('the game\'s sounds wake the sound', state === 'running', state);
 
   step = 'touch: shot';
   // A back-row soldier stands at 510..548 x 107..222 at the first pan.

@@ -22,8 +22,9 @@ struct AudioSpec {
 };
 
 // Called from the device's audio thread (SDL) or from the clock (headless)
-// to fill `frames` stereo frames of signed 16-bit samples.
-using AudioCallback = std::function<void(int16_t* out, int frames)>;
+// to fill `frames` stereo frames of signed 16-bit samples. Returns whether a
+// sound is still playing.
+using AudioCallback = std::function<bool(int16_t* out, int frames)>;
 
 struct MouseRead {
     int32_t dx = 0;
@@ -117,6 +118,8 @@ class Device {
     virtual bool openAudio(const AudioSpec& wanted, AudioCallback callback,
                            AudioSpec* obtained) = 0;
     virtual void closeAudio() = 0;
+    // A sound began to play (an output that rests in silence may wake).
+    virtual void soundStarted() {}
 
     // A modal message box; returns when the player closes it.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;

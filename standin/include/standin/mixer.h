@@ -132,7 +132,8 @@ class Mixer {
 
     // Fills `frames` stereo frames of output. A one-shot voice that plays
     // its last frame here is stopped and rewound before this returns.
-    void render(int16_t* out, size_t frames);
+    // Returns whether a voice is still playing.
+    bool render(int16_t* out, size_t frames);
 
   private:
     void replace(Voice* voice, SampleBlock* samples, size_t length);

@@ -35,6 +35,7 @@ class SdlDevice : public Device {
     void sleepMilliseconds(uint32_t ms) override;
     bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override;
     void closeAudio() override;
+    void soundStarted() override;
     void messageBox(const std::string& text, const std::string& caption) override;
 
   private:
