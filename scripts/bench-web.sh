@@ -10,8 +10,8 @@
 # - the browser's processor time over wall time (all of chromium's
 #   processes, percent of one core) on a reference page that writes a
 #   changing 1024 x 768 picture 33 times a second, on a page that only plays
-#   sound, and on the idle title, in play, in play in a hidden tab and on
-#   the title again after the game (sound allowed by then), each
+#   sound, and on the idle title (before and after the first click, which
+#   allows sound), in play and in play in a hidden tab, each
 #   beside the reference and with the share of the browser's gamepad
 #   polling (which runs while a page listens for gamepads) apart;
 # - when the script, code and data downloads start and end;
@@ -99,9 +99,9 @@ def against(label, key, pad_key, limit):
     value, pad = web[key], web[pad_key]
     print(f"| browser processor time, {label} | {value:.1f} % ({value / ref:.2f}x reference; gamepad polling {pad:.1f} %, without it {(value - pad) / ref:.2f}x) | <= {limit}x reference | {'yes' if value <= limit * ref else 'no'} |")
 against(f"idle title ({web['idleTitleCanvasWrites']} canvas writes in 8 s)", "idleTitleCpuPercent", "idleTitleGamepadPercent", 0.1)
+against(f"idle title after the first click, sound {web['titleClickedSound']} ({web['titleClickedCanvasWrites']} canvas writes in 8 s)", "titleClickedCpuPercent", "titleClickedGamepadPercent", 0.1)
 against("while playing", "cpuPercent", "playGamepadPercent", 1.3)
 against(f"playing in a hidden tab ({web['hiddenState']}, {web['hiddenCanvasWrites']} canvas writes in 8 s)", "hiddenCpuPercent", "hiddenGamepadPercent", 0.1)
-against(f"idle title after a game, sound {web['titleAfterGameSound']} ({web['titleAfterGameCanvasWrites']} canvas writes in 8 s)", "titleAfterGameCpuPercent", "titleAfterGameGamepadPercent", 0.1)
 slow = web["throttledFramesPerSecond"]
 print(f"| frames per second while playing, processor slowed 4x | {slow:.1f} (longest gap {web['throttledLongestFrameGapMs']:.0f} ms) | >= 30 | {'yes' if slow >= 29.5 else 'no'} |")
 downloads = web.get("downloads", [])

@@ -226,6 +226,16 @@ async function main() {
     await page.mouse.move(x0, y0);
     await page.mouse.click(x0, y0);
     await sleep(300);
+
+    // The title again, now with the sound allowed by that click (the game
+    // rests it while nothing plays).
+    await sleep(2500);
+    const clickedFrames0 = await page.evaluate(() => window.benchFrames.length);
+    result.titleClickedCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+    result.titleClickedGamepadPercent = lastGamepadPercent;
+    result.titleClickedCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - clickedFrames0;
+    result.titleClickedSound = await page.evaluate(() => Module.kastellonSoundResting ? 'resting' :
+      (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     await page.mouse.move(x0, y0 - 100, { steps: 5 });
     await sleep(200);
     await page.mouse.down();
@@ -291,17 +301,6 @@ async function main() {
     result.hiddenCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - hiddenFrames0;
     await front.close();
 
-    // Back in front, Escape to the title: idle again, now with the sound
-    // allowed (the game rests it while nothing plays).
-    await page.bringToFront();
-    await page.keyboard.press('Escape');
-    await sleep(3000);
-    const afterFrames0 = await page.evaluate(() => window.benchFrames.length);
-    result.titleAfterGameCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
-    result.titleAfterGameGamepadPercent = lastGamepadPercent;
-    result.titleAfterGameCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - afterFrames0;
-    result.titleAfterGameSound = await page.evaluate(() => Module.kastellonSoundResting ? 'resting' :
-      (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     await page.close();
 
     // A page that only plays a sound (a quiet noise, looped, through Web

@@ -1,14 +1,16 @@
 // The page around the game, as a newcomer meets it, in Debian's chromium,
 // headless:
 // - desktop (1366 x 768): an idle title writes the canvas at most a few
-//   times in two seconds; "Play" covers the picture, and a click on it with
+//   times in two seconds and waits for input most of them, and the mouse
+//   wakes it; "Play" covers the picture, and a click on it with
 //   the pointer over Instructions captures the mouse and opens nothing;
 //   Escape releases the mouse and shows the button again ("Continue");
 //   after Quit and the credits, "Play again" starts a new session; the web
 //   app manifest names full screen, landscape and icons of 192 and 512 px;
 // - a phone lying on its side (844 x 390, touch emulated): the picture takes
 //   the whole height with the touch controls beside it, a tap on "Play" is
-//   not passed to the game and starts the sound, a tap on Start on the
+//   not passed to the game and starts the sound (which rests on the silent
+//   title and wakes with the game's sounds), a tap on Start on the
 //   picture starts a game (0000, 34) and a tap on a back-row soldier hits
 //   him (0020, 33), a hidden tab writes nothing to the canvas (and writes
 //   again when shown), "Pan right" held pans the view (and stops when let
