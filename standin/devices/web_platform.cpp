@@ -66,8 +66,8 @@ extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
 // pixel by pixel in script, most of the browser's time per frame; here it is
 // widened once (a loop the compiler vectorises) and handed over directly.
 // Only the rows from `top` on, `rows` of them, are written: the others are
-// already on the canvas. Returns 0 without a canvas, 2 when the canvas was
-// new and the whole frame was written, 1 otherwise.
+// already on the canvas; a canvas not written before gets the whole frame.
+// Returns 0 without a canvas.
 // clang-format off
 EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height, int top, int rows), {
     var canvas = Module['canvas'];
@@ -90,7 +90,7 @@ EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height, int
         context.putImageData(image, 0, 0);
     else
         context.putImageData(image, 0, 0, 0, top, width, rows);
-    return fresh ? 2 : 1;
+    return 1;
 });
 
 // Waits until input reaches the page or `ms` have passed. The game is woken
