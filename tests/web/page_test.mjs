@@ -14,9 +14,9 @@
 //   picture starts a game (0000, 34) and a tap on a back-row soldier hits
 //   him (0020, 33), a hidden tab writes nothing to the canvas (and writes
 //   again when shown), "Pan right" held pans the view (and stops when let
-//   go) while another finger's tap on the picture fires, "Menu" goes back
-//   to the title, and the
-//   page never scrolls or zooms; the same page as a tablet (1180 x 820) and
+//   go) while another finger's tap on the picture fires, full screen hides
+//   the header and keeps the controls, "Menu" goes back to the title, and
+//   the page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
 // - a rebuild served in place of the page: the next reload, with the offline
@@ -292,6 +292,22 @@ async function touch(url) {
   await sleep(500);
   check('the view stops when "Pan right" is let go', sky(await grab(page, shot)) === stopped);
 
+  step = 'touch: full screen';
+  // In full screen the header (and its Full screen button) goes; the touch
+  // controls stay beside the picture.
+  await page.touchscreen.tap(...Object.values(centre(await box(page, '#fullscreen'))));
+  await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 3000 }).catch(() => {});
+  await sleep(300);
+  const headerShown = () => page.evaluate(() =>
+    getComputedStyle(document.querySelector('header')).display !== 'none');
+  check('the tap on "Full screen" enters full screen', await page.evaluate(() => !!document.fullscreenElement));
+  check('no header in full screen', !(await headerShown()));
+  await controlsPlaced(phone);
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).catch(() => {});
+  await sleep(300);
+  check('the header back after full screen', await headerShown());
+
   step = 'touch: Menu';
   await page.touchscreen.tap(...Object.values(centre(await box(page, '#menu'))));
   await waitFor(page, shot, 'the title after "Menu"', titleShown);
@@ -396,7 +412,7 @@ async function main() {
   await rebuild();
   console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
-              'Pan right with a tap, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
+              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
