@@ -95,10 +95,8 @@ function gamepadSeconds(pid) {
 }
 
 // The browser's processor time over wall time while `during` runs, in
-// percent of one core; the gamepad polling's share of it is kept in
-// `lastGamepadPercent`.
-let lastGamepadPercent = 0;
-async function cpuPercent(browser, seconds, during) {
+// percent of one core (`cpu`), and its gamepad polling thread's (`gamepad`).
+async function cpuPercent(browser, during) {
   const pid = browser.process().pid;
   const cpu0 = cpuSeconds(processTree(pid));
   const pad0 = gamepadSeconds(pid);
@@ -106,10 +104,18 @@ async function cpuPercent(browser, seconds, during) {
   await during();
   const cpu = cpuTaken(cpu0, cpuSeconds(processTree(pid)));
   const wall = (Date.now() - wall0) / 1000;
-  lastGamepadPercent = (100 * (gamepadSeconds(pid) - pad0)) / wall;
-  return (100 * cpu) / wall;
+  return { cpu: (100 * cpu) / wall, gamepad: (100 * (gamepadSeconds(pid) - pad0)) / wall };
 }
 const measureSeconds = 8;
+// The share over `measureSeconds` with the page left alone.
+const idleCpuPercent = (browser) => cpuPercent(browser, () => sleep(measureSeconds * 1000));
+// The same for the game's page, with the canvas writes meanwhile.
+async function idleGame(browser, page) {
+  const frames0 = await page.evaluate(() => window.benchFrames.length);
+  const share = await idleCpuPercent(browser);
+  share.writes = (await page.evaluate(() => window.benchFrames.length)) - frames0;
+  return share;
+}
 
 // Records when each frame reaches the canvas, from the page's first script on.
 const recordFrames = () => {
@@ -179,7 +185,7 @@ async function main() {
       const page = await browser.newPage();
       await page.setViewport(viewport);
       await sleep(1000);
-      result.blankCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+      result.blankCpuPercent = (await idleCpuPercent(browser)).cpu;
       await page.close();
     }
     {
@@ -204,7 +210,7 @@ async function main() {
           setInterval(() => context.putImageData(pictures[n++ & 1], 0, 0), 30);
         </script></body>`);
       await sleep(1000);
-      result.referenceCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+      result.referenceCpuPercent = (await idleCpuPercent(browser)).cpu;
       await page.close();
     }
 
@@ -216,10 +222,10 @@ async function main() {
     await page.goto(`${url}?nosw`, { waitUntil: 'load' });
     await page.waitForFunction(() => window.benchFrames.length > 0, { timeout: 30000 });
     await sleep(1000);
-    const titleFrames0 = await page.evaluate(() => window.benchFrames.length);
-    result.idleTitleCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
-    result.idleTitleGamepadPercent = lastGamepadPercent;
-    result.idleTitleCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - titleFrames0;
+    const idleTitle = await idleGame(browser, page);
+    result.idleTitleCpuPercent = idleTitle.cpu;
+    result.idleTitleGamepadPercent = idleTitle.gamepad;
+    result.idleTitleCanvasWrites = idleTitle.writes;
 
     const x0 = 512, y0 = header + 384;
     // "Play" over the picture, then Start.
@@ -230,10 +236,10 @@ async function main() {
     // The title again, now with the sound allowed by that click (the game
     // rests it while nothing plays).
     await sleep(2500);
-    const clickedFrames0 = await page.evaluate(() => window.benchFrames.length);
-    result.titleClickedCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
-    result.titleClickedGamepadPercent = lastGamepadPercent;
-    result.titleClickedCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - clickedFrames0;
+    const titleClicked = await idleGame(browser, page);
+    result.titleClickedCpuPercent = titleClicked.cpu;
+    result.titleClickedGamepadPercent = titleClicked.gamepad;
+    result.titleClickedCanvasWrites = titleClicked.writes;
     result.titleClickedSound = await page.evaluate(() => Module.kastellonSoundResting ? 'resting' :
       (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     await page.mouse.move(x0, y0 - 100, { steps: 5 });
@@ -264,8 +270,7 @@ async function main() {
     const frameRate = async (seconds) => {
       const frames0 = await page.evaluate(() => window.benchFrames.length);
       const wall0 = Date.now();
-      const cpu = await cpuPercent(browser, seconds, () => play(seconds));
-      const gamepad = lastGamepadPercent;
+      const { cpu, gamepad } = await cpuPercent(browser, () => play(seconds));
       const wall = (Date.now() - wall0) / 1000;
       const times = await page.evaluate((from) => window.benchFrames.slice(from), frames0);
       let longest = 0;
@@ -295,10 +300,10 @@ async function main() {
     await front.bringToFront();
     await sleep(1000);
     result.hiddenState = await page.evaluate(() => document.visibilityState);
-    const hiddenFrames0 = await page.evaluate(() => window.benchFrames.length);
-    result.hiddenCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
-    result.hiddenGamepadPercent = lastGamepadPercent;
-    result.hiddenCanvasWrites = (await page.evaluate(() => window.benchFrames.length)) - hiddenFrames0;
+    const hidden = await idleGame(browser, page);
+    result.hiddenCpuPercent = hidden.cpu;
+    result.hiddenGamepadPercent = hidden.gamepad;
+    result.hiddenCanvasWrites = hidden.writes;
     await front.close();
 
     await page.close();
@@ -331,7 +336,7 @@ async function main() {
       await page.mouse.click(100, 50);
       await sleep(1000);
       result.soundState = await page.evaluate(() => window.soundState && window.soundState());
-      result.soundCpuPercent = await cpuPercent(browser, measureSeconds, () => sleep(measureSeconds * 1000));
+      result.soundCpuPercent = (await idleCpuPercent(browser)).cpu;
       await page.close();
     }
 
