@@ -51,11 +51,11 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_audio.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_message_box.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_clock.cpp
-                          ${KASTELLON_ROOT}/standin/devices/input_mapper.cpp
-                          ${KASTELLON_ROOT}/standin/devices/pressed_inputs.cpp
-                          ${KASTELLON_ROOT}/standin/devices/mouse_keyboard_source.cpp
-                          ${KASTELLON_ROOT}/standin/devices/controller_source.cpp
-                          ${KASTELLON_ROOT}/standin/devices/touch_source.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input/input_mapper.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input/pressed_inputs.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input/mouse_keyboard_source.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input/controller_source.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input/touch_source.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)

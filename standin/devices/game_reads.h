@@ -19,7 +19,7 @@
 // know nothing of it. The declarations have the game's own types.
 #pragma once
 
-#include "touch_source.h"
+#include "input/touch_source.h"
 
 extern int crosshairX;
 extern int crosshairY;

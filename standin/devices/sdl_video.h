@@ -5,7 +5,7 @@
 #pragma once
 
 #include "frame_scaler.h"
-#include "touch_source.h"
+#include "input/touch_source.h"
 
 #include <SDL.h>
 
