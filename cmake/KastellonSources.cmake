@@ -51,6 +51,8 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_audio.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_message_box.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_clock.cpp
+                          ${KASTELLON_ROOT}/standin/devices/settings.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input/bindings.cpp
                           ${KASTELLON_ROOT}/standin/devices/input/input_mapper.cpp
                           ${KASTELLON_ROOT}/standin/devices/input/pressed_inputs.cpp
                           ${KASTELLON_ROOT}/standin/devices/input/mouse_keyboard_source.cpp

@@ -145,7 +145,9 @@ struct PictureEntry {
 };
 
 #define KASTELLON_PICTURE_ENTRY(file, surface, width, height, keyed) {file, width, height, keyed},
-const PictureEntry kPictures[] = {KASTELLON_PICTURES(KASTELLON_PICTURE_ENTRY)};
+const PictureEntry kPictures[] = {KASTELLON_PICTURES(KASTELLON_PICTURE_ENTRY)
+                                  // Pictures a player may choose in place of the game's.
+                                  {"Bilder/Objekte/Fadenkreuz_Kontrast.bmp", 51, 51, true}};
 #undef KASTELLON_PICTURE_ENTRY
 
 // ---------------------------------------------------------------- pictures
@@ -193,6 +195,33 @@ TEST(Pictures, OpaquePicturesNeverContainTheKeyColour) {
         });
         EXPECT_EQ(keyed, 0) << entry.path;
     }
+}
+
+// The high-contrast crosshair takes the normal one's place: the same size,
+// the same key colour around it, the same centre, and it covers every pixel
+// the normal one draws, in white and black only.
+TEST(Pictures, TheHighContrastCrosshairFitsWhereTheNormalOneIs) {
+    const Bitmap normal = readBmp("Bilder/Objekte/Fadenkreuz.bmp");
+    const Bitmap bright = readBmp("Bilder/Objekte/Fadenkreuz_Kontrast.bmp");
+    ASSERT_EQ(bright.width, normal.width);
+    ASSERT_EQ(bright.height, normal.height);
+    const Rgb key{0, 255, 0}, white{255, 255, 255}, black{0, 0, 0};
+    size_t drawn = 0;
+    for (size_t i = 0; i < normal.pixels.size(); ++i) {
+        if (normal.pixels[i] != key) {
+            EXPECT_NE(bright.pixels[i], key) << "pixel " << i;
+        }
+        if (bright.pixels[i] != key) {
+            ++drawn;
+        }
+    }
+    EXPECT_EQ(bright.pixels.front(), key);
+    EXPECT_EQ(bright.pixels.back(), key);
+    const size_t centre = size_t(23) * bright.width + 23;
+    EXPECT_EQ(bright.pixels[centre], white);
+    const auto plain = std::count_if(bright.pixels.begin(), bright.pixels.end(),
+                                     [&](const Rgb& c) { return c == white || c == black; });
+    EXPECT_GT(plain, long(drawn * 8 / 10)) << "mostly white and black";
 }
 
 // Sum of absolute channel differences between two columns.
