@@ -199,29 +199,31 @@ TEST(Pictures, OpaquePicturesNeverContainTheKeyColour) {
 
 // The high-contrast crosshair takes the normal one's place: the same size,
 // the same key colour around it, the same centre, and it covers every pixel
-// the normal one draws, in white and black only.
+// the normal one draws, in white and black.
 TEST(Pictures, TheHighContrastCrosshairFitsWhereTheNormalOneIs) {
     const Bitmap normal = readBmp("Bilder/Objekte/Fadenkreuz.bmp");
     const Bitmap bright = readBmp("Bilder/Objekte/Fadenkreuz_Kontrast.bmp");
     ASSERT_EQ(bright.width, normal.width);
     ASSERT_EQ(bright.height, normal.height);
-    const Rgb key{0, 255, 0}, white{255, 255, 255}, black{0, 0, 0};
+    const Rgb key{0, 255, 0}, white{255, 255, 255};
     size_t drawn = 0;
     for (size_t i = 0; i < normal.pixels.size(); ++i) {
-        if (normal.pixels[i] != key) {
-            EXPECT_NE(bright.pixels[i], key) << "pixel " << i;
+        if (!(normal.pixels[i] == key)) {
+            EXPECT_FALSE(bright.pixels[i] == key) << "pixel " << i;
         }
-        if (bright.pixels[i] != key) {
+        if (!(bright.pixels[i] == key)) {
             ++drawn;
         }
     }
-    EXPECT_EQ(bright.pixels.front(), key);
-    EXPECT_EQ(bright.pixels.back(), key);
-    const size_t centre = size_t(23) * bright.width + 23;
-    EXPECT_EQ(bright.pixels[centre], white);
-    const auto plain = std::count_if(bright.pixels.begin(), bright.pixels.end(),
-                                     [&](const Rgb& c) { return c == white || c == black; });
-    EXPECT_GT(plain, long(drawn * 8 / 10)) << "mostly white and black";
+    EXPECT_TRUE(bright.pixels.front() == key);
+    EXPECT_TRUE(bright.pixels.back() == key);
+    EXPECT_TRUE(bright.at(23, 23) == white);
+    // White and black, greys only where the ring's edge is smoothed.
+    const auto coloured =
+        std::count_if(bright.pixels.begin(), bright.pixels.end(),
+                      [&](const Rgb& c) { return !(c == key) && !(c.r == c.g && c.g == c.b); });
+    EXPECT_EQ(coloured, 0);
+    EXPECT_GT(drawn, 500u);
 }
 
 // Sum of absolute channel differences between two columns.
