@@ -62,4 +62,5 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
-set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp)
+set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp
+                          ${KASTELLON_ROOT}/standin/devices/web_settings.cpp)

@@ -6,6 +6,9 @@
 #include <standin/sdl_device.h>
 
 #include "devices/settings.h"
+#ifdef __EMSCRIPTEN__
+#include "devices/web_settings.h"
+#endif
 
 #include <SDL.h>
 
@@ -89,6 +92,7 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  program.c_str(), program.c_str(), program.c_str());
 }
 
+#ifndef __EMSCRIPTEN__
 // Every setting's value and where it came from, for --settings.
 void PrintSettings(const standin::SettingsStore& store) {
     std::printf("settings file: %s\n", store.path().empty() ? "(none)" : store.path().c_str());
@@ -98,6 +102,7 @@ void PrintSettings(const standin::SettingsStore& store) {
                     line ? ("file, line " + std::to_string(line)).c_str() : "default");
     }
 }
+#endif
 
 } // namespace
 
@@ -132,6 +137,14 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // In the browser the settings are the page's (its local storage); the
+    // page shows the picture as it likes, so the display mode is not one.
+    const standin::Settings chosen = standin::PageSettings(program);
+    const bool windowed = windowChoice == 1;
+    (void)showSettings; // there is no file to show
+    (void)configPath;
+#else
     // The player's settings: one line for each fault, the game plays on.
     if (configPath.empty())
         configPath =
@@ -144,14 +157,19 @@ int main(int argc, char** argv) {
         PrintSettings(settings);
         return 0;
     }
-    const bool windowed = windowChoice < 0 ? settings.settings().windowed : windowChoice == 1;
+    const standin::Settings& chosen = settings.settings();
+    const bool windowed = windowChoice < 0 ? chosen.windowed : windowChoice == 1;
+#endif
 
     ChangeToDataDirectory(program);
     int result;
     {
         standin::SdlDevice device(program, windowed);
-        device.applySettings(settings.settings());
-        standin::ApplyPictureChoices(settings.settings(), device);
+        device.applySettings(chosen);
+        standin::ApplyPictureChoices(chosen, device);
+#ifdef __EMSCRIPTEN__
+        standin::ApplyPageSettingsTo(&device, program);
+#else
         // Alt+Enter's choice is kept for the next start.
         device.onDisplayModeChanged([&](bool nowWindowed) {
             std::string problem;
@@ -159,9 +177,13 @@ int main(int argc, char** argv) {
                 !problem.empty())
                 std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         });
+#endif
         standin::SetCurrentDevice(&device);
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
+#ifdef __EMSCRIPTEN__
+        standin::ApplyPageSettingsTo(nullptr, program);
+#endif
     }
     return result;
 }
