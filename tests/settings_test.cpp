@@ -137,6 +137,49 @@ TEST(SettingsFileTest, EachBadLineIsOneMessageAndKeepsItsDefault) {
     }
 }
 
+// Whatever the file holds, it is read without harm, a message quotes at most
+// 40 of its characters with no control character, and a rewrite keeps every
+// byte of the other lines.
+TEST(SettingsFileTest, OddFilesAreReadSafelyAndKeptByteForByte) {
+    const std::string odd[] = {
+        "",
+        "\n\n",
+        "loudness = 50\r\ndisplay = window\r\n",
+        "=\n = \n==\n",
+        std::string("loud\0ness = 5\n", 15),
+        "key_pan_left = \x1b[31mred\n",
+        "mouse_speed = " + std::string(5000, '9') + "\n",
+        "display = fullscreen",
+        "\xef\xbb\xbf# a byte order mark\ncrosshair = high-contrast\n",
+    };
+    for (const std::string& text : odd) {
+        std::vector<std::string> problems;
+        SettingsFile file = Parse(text, &problems);
+        EXPECT_EQ(file.text(), text);
+        for (const std::string& problem : problems) {
+            EXPECT_LT(problem.size(), 200u) << problem;
+            for (char c : problem)
+                EXPECT_GE(static_cast<unsigned char>(c), 0x20) << problem;
+        }
+        file.set("display", "window");
+        EXPECT_TRUE(file.settings().windowed);
+        const std::string rewritten = file.text();
+        EXPECT_NE(rewritten.find("display = window"), std::string::npos) << rewritten;
+    }
+    // A byte order mark before the first line is no fault.
+    std::vector<std::string> problems;
+    EXPECT_TRUE(Parse("\xef\xbb\xbf"
+                      "loudness = 5\n",
+                      &problems)
+                    .settings()
+                    .loudness == 5);
+    EXPECT_TRUE(problems.empty());
+    // Windows line ends stay where they were.
+    SettingsFile crlf = Parse("loudness = 50\r\ndisplay = fullscreen\r\n", nullptr);
+    crlf.set("display", "window");
+    EXPECT_EQ(crlf.text(), "loudness = 50\r\ndisplay = window\r\n");
+}
+
 TEST(SettingsFileTest, SwappedBindingsAreNoConflict) {
     std::vector<std::string> problems;
     const SettingsFile file = Parse("key_pan_left = Right\nkey_pan_right = Left\n"

@@ -27,6 +27,15 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+// Text from the file as a message quotes it: at most 40 characters, and no
+// control character that would reach the terminal.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (char c : text.substr(0, 40))
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return text.size() > 40 ? shown + "..." : shown;
+}
+
 // A value is read into the settings, or refused with the reason (""
 // when it was taken).
 using Parser = std::string (*)(const std::string& value, Settings& settings);
@@ -80,9 +89,10 @@ std::string ParseList(const std::string& setting, const std::string& value, cons
     for (const std::string& name : Names(value)) {
         Code code;
         if (name.empty())
-            return setting + " needs " + what + " names separated by commas, not '" + value + "'";
+            return setting + " needs " + what + " names separated by commas, not '" + Shown(value) +
+                   "'";
         if (!lookup(name, &code))
-            return "unknown " + std::string(what) + " '" + name + "' for " + setting;
+            return "unknown " + std::string(what) + " '" + Shown(name) + "' for " + setting;
         if (std::find(codes.begin(), codes.end(), code) == codes.end())
             codes.push_back(code);
     }
@@ -131,7 +141,7 @@ const Definition definitions[] = {
      "Alt+Enter switches while the game runs, and its last choice is kept here.",
      [](const std::string& value, Settings& s) -> std::string {
          if (value != "fullscreen" && value != "window")
-             return "display needs fullscreen or window, not '" + value + "'";
+             return "display needs fullscreen or window, not '" + Shown(value) + "'";
          s.windowed = value == "window";
          return "";
      },
@@ -143,7 +153,7 @@ const Definition definitions[] = {
      "so 50 is a quarter of the amplitude (12 dB quieter).",
      [](const std::string& value, Settings& s) -> std::string {
          if (!WholeNumber(value, 0, 100, &s.loudness))
-             return "loudness needs a whole number from 0 to 100, not '" + value + "'";
+             return "loudness needs a whole number from 0 to 100, not '" + Shown(value) + "'";
          return "";
      },
      [](const Settings& s) { return std::to_string(s.loudness); }, 0, nullptr},
@@ -152,7 +162,7 @@ const Definition definitions[] = {
      "crosshair one pixel for each pixel the mouse reports).",
      [](const std::string& value, Settings& s) -> std::string {
          if (!Decimal(value, 0.1, 10, &s.mouseSpeed))
-             return "mouse_speed needs a number from 0.1 to 10, not '" + value + "'";
+             return "mouse_speed needs a number from 0.1 to 10, not '" + Shown(value) + "'";
          return "";
      },
      [](const Settings& s) { return Number(s.mouseSpeed); }, 0, nullptr},
@@ -162,7 +172,8 @@ const Definition definitions[] = {
      [](const std::string& value, Settings& s) -> std::string {
          int speed = 0;
          if (!WholeNumber(value, 100, 10000, &speed))
-             return "stick_speed needs a whole number from 100 to 10000, not '" + value + "'";
+             return "stick_speed needs a whole number from 100 to 10000, not '" + Shown(value) +
+                    "'";
          s.stickSpeed = speed;
          return "";
      },
@@ -172,7 +183,8 @@ const Definition definitions[] = {
      "32767 at full lean: 0 to 29000.",
      [](const std::string& value, Settings& s) -> std::string {
          if (!WholeNumber(value, 0, 29000, &s.stickDeadZone))
-             return "stick_dead_zone needs a whole number from 0 to 29000, not '" + value + "'";
+             return "stick_dead_zone needs a whole number from 0 to 29000, not '" + Shown(value) +
+                    "'";
          return "";
      },
      [](const Settings& s) { return std::to_string(s.stickDeadZone); }, 0, nullptr},
@@ -208,7 +220,7 @@ const Definition definitions[] = {
     {"crosshair", "The crosshair: normal, or high-contrast (white with a black outline).",
      [](const std::string& value, Settings& s) -> std::string {
          if (value != "normal" && value != "high-contrast")
-             return "crosshair needs normal or high-contrast, not '" + value + "'";
+             return "crosshair needs normal or high-contrast, not '" + Shown(value) + "'";
          s.highContrastCrosshair = value == "high-contrast";
          return "";
      },
@@ -258,6 +270,18 @@ Line Split(const std::string& text) {
     return line;
 }
 
+// Line `i` of a file split into its parts; a byte order mark that an editor
+// put before the first line is no part of it.
+Line SplitLine(const std::vector<std::string>& lines, size_t i) {
+    static const std::string mark = "\xEF\xBB\xBF";
+    if (i > 0 || lines[0].compare(0, mark.size(), mark) != 0)
+        return Split(lines[i]);
+    Line line = Split(lines[0].substr(mark.size()));
+    line.valueBegin += mark.size();
+    line.valueEnd += mark.size();
+    return line;
+}
+
 } // namespace
 
 SettingsFile SettingsFile::Parse(const std::string& fileName, const std::string& text,
@@ -282,16 +306,16 @@ SettingsFile SettingsFile::Parse(const std::string& fileName, const std::string&
     const Settings defaults;
     for (size_t i = 0; i < file.lines_.size(); ++i) {
         const int number = int(i) + 1;
-        const Line line = Split(file.lines_[i]);
+        const Line line = SplitLine(file.lines_, i);
         if (line.kind == Line::kBlank)
             continue;
         if (line.kind == Line::kMalformed) {
-            report(number, "expected 'name = value', not '" + Trim(file.lines_[i]) + "'");
+            report(number, "expected 'name = value', not '" + Shown(Trim(file.lines_[i])) + "'");
             continue;
         }
         const int index = IndexOf(line.name);
         if (index < 0) {
-            report(number, "unknown setting '" + line.name + "'");
+            report(number, "unknown setting '" + Shown(line.name) + "'");
             continue;
         }
         const std::string refused = definitions[index].parse(line.value, file.settings_);
@@ -365,7 +389,7 @@ int SettingsFile::lineOf(const std::string& name) const {
 
 void SettingsFile::set(const std::string& name, const std::string& value) {
     for (size_t i = lines_.size(); i-- > 0;) {
-        const Line line = Split(lines_[i]);
+        const Line line = SplitLine(lines_, i);
         if (line.kind == Line::kSetting && line.name == name) {
             lines_[i].replace(line.valueBegin, line.valueEnd - line.valueBegin, value);
             *this = Parse("", text(), nullptr);
