@@ -13,9 +13,9 @@ namespace {
 
 // The stored text into `buffer` (when given); returns the bytes it needs.
 EM_JS(int, kastellon_stored_settings, (char* buffer, int size), {
-    var text = '';
+    var text = "";
     try {
-        text = localStorage.getItem('kastellon-settings') || '';
+        text = localStorage.getItem("kastellon-settings") || "";
     } catch (e) {
         // Storage refused (a private window): the defaults.
     }
@@ -25,7 +25,7 @@ EM_JS(int, kastellon_stored_settings, (char* buffer, int size), {
 });
 
 EM_JS(void, kastellon_show_settings_problems, (const char* text), {
-    var out = document.getElementById('settings-problems');
+    var out = document.getElementById("settings-problems");
     if (out)
         out.textContent = UTF8ToString(text);
 });
