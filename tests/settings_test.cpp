@@ -291,6 +291,18 @@ TEST_F(SettingsStoreTest, AChangeKeepsWhatThePlayerWroteMeanwhile) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"settings.ini"}));
 }
 
+TEST_F(SettingsStoreTest, ALinkedFileIsRewrittenWhereItIsAndTheLinkStays) {
+    const std::string real = folder_ + "/dotfiles.ini", path = folder_ + "/settings.ini";
+    Write(real, "display = fullscreen\n");
+    std::filesystem::create_symlink(real, path);
+    std::vector<std::string> problems;
+    SettingsStore store(path, &problems);
+    std::string problem;
+    ASSERT_TRUE(store.change("display", "window", &problem)) << problem;
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Read(real), "display = window\n");
+}
+
 TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeIsOneLine) {
     // A file where the folder should be: no permission can make that work.
     Write(folder_ + "/kastellon", "not a folder");

@@ -485,7 +485,21 @@ bool MakeFolders(const std::string& folder, std::string* error) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
+bool WriteFileAtomically(const std::string& linkOrPath, const std::string& text,
+                         std::string* error) {
+    // A settings file kept elsewhere through a symbolic link (as dotfile
+    // managers do) is rewritten where it is, and the link stays.
+    std::string path = linkOrPath;
+    struct stat link;
+    if (lstat(linkOrPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* target = realpath(linkOrPath.c_str(), nullptr);
+        if (!target) {
+            *error = "cannot follow " + linkOrPath + ": " + std::strerror(errno);
+            return false;
+        }
+        path = target;
+        std::free(target);
+    }
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
     if (!MakeFolders(folder, error))
