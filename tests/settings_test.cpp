@@ -146,6 +146,7 @@ TEST(SettingsFileTest, OddFilesAreReadSafelyAndKeptByteForByte) {
         "\n\n",
         "loudness = 50\r\ndisplay = window\r\n",
         "=\n = \n==\n",
+        std::string("display =\r\0\0\0 Wid/", 18),
         std::string("loud\0ness = 5\n", 15),
         "key_pan_left = \x1b[31mred\n",
         "mouse_speed = " + std::string(5000, '9') + "\n",
@@ -163,8 +164,7 @@ TEST(SettingsFileTest, OddFilesAreReadSafelyAndKeptByteForByte) {
         }
         file.set("display", "window");
         EXPECT_TRUE(file.settings().windowed);
-        const std::string rewritten = file.text();
-        EXPECT_NE(rewritten.find("display = window"), std::string::npos) << rewritten;
+        EXPECT_EQ(Parse(file.text(), nullptr).settings().windowed, true) << file.text();
     }
     // A byte order mark before the first line is no fault.
     std::vector<std::string> problems;

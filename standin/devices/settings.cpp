@@ -18,8 +18,12 @@ namespace {
 // A settings file larger than this is not a settings file.
 constexpr size_t kLargestFile = 64 * 1024;
 
+// The blanks around names and values (a carriage return too, from files
+// written with Windows line ends).
+const char* const kBlanks = " \t\r";
+
 std::string Trim(const std::string& text) {
-    const char* space = " \t\r";
+    const char* space = kBlanks;
     size_t begin = text.find_first_not_of(space);
     if (begin == std::string::npos)
         return "";
@@ -263,7 +267,7 @@ Line Split(const std::string& text) {
     line.kind = Line::kSetting;
     line.name = Trim(content.substr(0, equals));
     line.value = Trim(content.substr(equals + 1));
-    line.valueBegin = content.find_first_not_of(" \t", equals + 1);
+    line.valueBegin = content.find_first_not_of(kBlanks, equals + 1);
     if (line.valueBegin == std::string::npos || line.valueBegin > content.size())
         line.valueBegin = content.size();
     line.valueEnd = line.valueBegin + line.value.size();
