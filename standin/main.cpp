@@ -81,7 +81,7 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  "Kastellon, a shooting gallery: pan with the arrow keys, aim with the mouse,\n"
                  "fire with the left button.\n"
                  "\n"
-                 "  --fullscreen  cover the whole screen (the default)\n"
+                 "  --fullscreen  cover the whole screen (without either, as the settings say)\n"
                  "  --window      start in a 1024 x 768 window\n"
                  "  --config FILE read and keep the settings in FILE\n"
                  "  --settings    show the settings file's path and every setting, then exit\n"
