@@ -20,7 +20,8 @@
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
 // - the keyboard alone: Tab and Shift+Tab move through "Full screen",
-//   "Settings", the picture and "Play" with the focus shown, and the game
+//   "Settings", the picture and "Play" with the focus shown (with touch
+//   controls, on to "Pan left", "Pan right" and "Menu"), and the game
 //   never takes Tab; the Settings dialog changes the loudness and a binding,
 //   a bad binding is named in the dialog by the game itself, and a reload
 //   keeps the changes;
@@ -351,6 +352,17 @@ async function touch(url) {
   check('upright, the controls are below the picture', left.y >= c.y + c.height, JSON.stringify(left));
   check('upright, the picture is as wide as the screen', Math.abs(c.width - 390) <= 1, JSON.stringify(c));
   check('the page neither scrolls nor zooms upright', await notMoved());
+
+  step = 'touch: Tab';
+  // A keyboard reaches the touch buttons too, after the picture.
+  await page.focus('#canvas');
+  const reached = [];
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => document.activeElement.id));
+  }
+  check('Tab reaches the touch buttons', reached.join(', ') === 'pan-left, pan-right, menu',
+        reached.join(', '));
 }
 
 // The page by keyboard alone, and the Settings dialog.
@@ -511,7 +523,7 @@ async function main() {
   await rebuild();
   console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload; idle title, Play over Instructions, Escape, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
-              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
+              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
