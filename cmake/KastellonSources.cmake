@@ -51,6 +51,8 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_audio.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_message_box.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl_clock.cpp
+                          ${KASTELLON_ROOT}/standin/devices/settings.cpp
+                          ${KASTELLON_ROOT}/standin/devices/input/bindings.cpp
                           ${KASTELLON_ROOT}/standin/devices/input/input_mapper.cpp
                           ${KASTELLON_ROOT}/standin/devices/input/pressed_inputs.cpp
                           ${KASTELLON_ROOT}/standin/devices/input/mouse_keyboard_source.cpp
@@ -60,4 +62,5 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
-set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp)
+set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp
+                          ${KASTELLON_ROOT}/standin/devices/web_settings.cpp)

@@ -32,7 +32,7 @@ if [ "$1" = --system-sdl ]; then
 fi
 seconds=${1:-300}
 [ $# -gt 0 ] && shift
-targets=${*:-wav bitmap}
+targets=${*:-wav bitmap settings}
 if [ "$sdl" = system ]; then
     build=${KASTELLON_FUZZ_BUILD:-$root/build-fuzz-system-sdl}
     sdl_source=
@@ -62,13 +62,16 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     { cat "$build.cmake.log"; exit 2; }
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 2 ] && jobs=2
-cmake --build "$build" -j"$jobs" --target fuzz_wav fuzz_bitmap fuzz_seeds assets >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_wav fuzz_bitmap fuzz_settings fuzz_seeds assets >/dev/null
 
 # Seeds: the fixture writers' files, then the generated data small enough to fuzz.
 rm -rf "$build/seeds"
 "$build/fuzz/fuzz_seeds" "$build/seeds"
 find "$build/run" -maxdepth 1 -name '*.wav' -size -"$max_len"c -exec cp {} "$build/seeds/wav/" \;
 find "$build/run/Bilder" -name '*.bmp' -size -"$max_len"c -exec cp {} "$build/seeds/bitmap/" \;
+mkdir -p "$build/seeds/settings"
+printf 'display = window\nloudness = 40 # quieter\nkey_pan_left = A, Left\npad_back = A\n' \
+    >"$build/seeds/settings/mixed.ini"
 
 mkdir -p "$build/findings"
 report="$build/fuzz-report.txt"
@@ -79,12 +82,16 @@ found=0
 for target in $targets; do
     mkdir -p "$build/corpus/$target"
     log="$build/fuzz-$target.log"
+    # Inputs a fuzzer once found, where the tests replay them (the settings'
+    # are cases of tests/settings_test.cpp instead).
+    regress=tests/data/fuzz-regress/$target
+    [ -d "$regress" ] || regress=$build/seeds/$target
     before=$(ls "$build/findings" | grep -c "^$target-" || true)
     echo "fuzzing $target for $seconds s (log: $log)"
     status=0
     "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout="$timeout" \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
-        "$build/corpus/$target" "$build/seeds/$target" "tests/data/fuzz-regress/$target" \
+        "$build/corpus/$target" "$build/seeds/$target" "$regress" \
         >"$log" 2>&1 || status=$?
     after=$(ls "$build/findings" | grep -c "^$target-" || true)
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")

@@ -5,10 +5,16 @@
 
 #include <standin/sdl_device.h>
 
+#include "devices/settings.h"
+#ifdef __EMSCRIPTEN__
+#include "devices/web_settings.h"
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -69,25 +75,42 @@ std::string ProgramName(const char* path) {
 
 void PrintUsage(std::FILE* out, const std::string& program) {
     std::fprintf(out,
-                 "Usage: %s [--fullscreen | --window]\n"
+                 "Usage: %s [--fullscreen | --window] [--config FILE]\n"
+                 "       %s --settings [--config FILE]\n"
                  "       %s --help | --version\n"
                  "Kastellon, a shooting gallery: pan with the arrow keys, aim with the mouse,\n"
                  "fire with the left button.\n"
                  "\n"
-                 "  --fullscreen  cover the whole screen (the default)\n"
+                 "  --fullscreen  cover the whole screen (without either, as the settings say)\n"
                  "  --window      start in a 1024 x 768 window\n"
+                 "  --config FILE read and keep the settings in FILE\n"
+                 "  --settings    show the settings file's path and every setting, then exit\n"
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
                  "\n"
                  "Alt+Enter switches between full screen and the window while the game runs.\n",
-                 program.c_str(), program.c_str());
+                 program.c_str(), program.c_str(), program.c_str());
 }
+
+#ifndef __EMSCRIPTEN__
+// Every setting's value and where it came from, for --settings.
+void PrintSettings(const standin::SettingsStore& store) {
+    std::printf("settings file: %s\n", store.path().empty() ? "(none)" : store.path().c_str());
+    for (const auto& [name, value] : store.file().values()) {
+        const int line = store.file().lineOf(name);
+        std::printf("%s = %s  (%s)\n", name.c_str(), value.c_str(),
+                    line ? ("file, line " + std::to_string(line)).c_str() : "default");
+    }
+}
+#endif
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
-    bool windowed = false;
+    int windowChoice = -1; // from the settings unless given here
+    std::string configPath;
+    bool showSettings = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help")) {
             PrintUsage(stdout, program);
@@ -96,9 +119,17 @@ int main(int argc, char** argv) {
             std::printf("Kastellon %s\n", KASTELLON_VERSION);
             return 0;
         } else if (!std::strcmp(argv[i], "--window")) {
-            windowed = true;
+            windowChoice = 1;
         } else if (!std::strcmp(argv[i], "--fullscreen")) {
-            windowed = false;
+            windowChoice = 0;
+        } else if (!std::strcmp(argv[i], "--settings")) {
+            showSettings = true;
+        } else if (!std::strcmp(argv[i], "--config") && i + 1 < argc && argv[i + 1][0]) {
+            configPath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--config")) {
+            std::fprintf(stderr, "%s: --config needs a file name\n", program.c_str());
+            PrintUsage(stderr, program);
+            return 2;
         } else {
             std::fprintf(stderr, "%s: unknown option '%s'\n", program.c_str(), argv[i]);
             PrintUsage(stderr, program);
@@ -106,13 +137,53 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // In the browser the settings are the page's (its local storage); the
+    // page shows the picture as it likes, so the display mode is not one.
+    const standin::Settings chosen = standin::PageSettings(program);
+    const bool windowed = windowChoice == 1;
+    (void)showSettings; // there is no file to show
+    (void)configPath;
+#else
+    // The player's settings: one line for each fault, the game plays on.
+    if (configPath.empty())
+        configPath =
+            standin::DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    std::vector<std::string> problems;
+    standin::SettingsStore settings(configPath, &problems, !showSettings);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+    if (showSettings) {
+        PrintSettings(settings);
+        return 0;
+    }
+    const standin::Settings& chosen = settings.settings();
+    const bool windowed = windowChoice < 0 ? chosen.windowed : windowChoice == 1;
+#endif
+
     ChangeToDataDirectory(program);
     int result;
     {
         standin::SdlDevice device(program, windowed);
+        device.applySettings(chosen);
+        standin::ApplyPictureChoices(chosen, device);
+#ifdef __EMSCRIPTEN__
+        standin::ApplyPageSettingsTo(&device, program);
+#else
+        // Alt+Enter's choice is kept for the next start.
+        device.onDisplayModeChanged([&](bool nowWindowed) {
+            std::string problem;
+            if (!settings.change("display", nowWindowed ? "window" : "fullscreen", &problem) &&
+                !problem.empty())
+                std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        });
+#endif
         standin::SetCurrentDevice(&device);
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
+#ifdef __EMSCRIPTEN__
+        standin::ApplyPageSettingsTo(nullptr, program);
+#endif
     }
     return result;
 }

@@ -14,6 +14,8 @@ fail() {
     echo "FAIL: $*"
     failed=1
 }
+# The settings live in a folder of the test's own.
+export XDG_CONFIG_HOME="$OUT/config"
 run() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" "$@" >"$OUT/stdout" 2>"$OUT/stderr"
     code=$?
@@ -64,6 +66,24 @@ esac
 printf '%s\n' "$first" | grep -q "share/games/kastellon" ||
     fail "without data the installed folder is not named: $first"
 [ "$(grep -c . "$OUT/stderr")" = 2 ] || fail "without data and display: $(cat "$OUT/stderr")"
+
+# The settings: the first start writes the defaults; --settings shows every
+# value with where it came from and exits 0 without writing; a bad line is
+# one line on standard error naming the file and the line.
+[ -f "$XDG_CONFIG_HOME/kastellon/settings.ini" ] || fail "the first start wrote no settings file"
+printf 'volume = 3\nloudness = 40\n' >"$OUT/mine.ini"
+run --settings --config "$OUT/mine.ini"
+[ "$code" = 0 ] || fail "--settings exits $code"
+grep -qx "settings file: $OUT/mine.ini" "$OUT/stdout" &&
+    grep -qx "loudness = 40  (file, line 2)" "$OUT/stdout" &&
+    grep -qx "mouse_fire = MouseLeft  (default)" "$OUT/stdout" ||
+    fail "--settings prints: $(cat "$OUT/stdout")"
+[ "$(cat "$OUT/stderr")" = "Kastellon: $OUT/mine.ini:1: unknown setting 'volume'" ] ||
+    fail "a bad settings line gives: $(cat "$OUT/stderr")"
+run --settings --config "$OUT/none.ini"
+[ "$code" = 0 ] && [ ! -e "$OUT/none.ini" ] || fail "--settings wrote $OUT/none.ini or exits $code"
+run --config
+[ "$code" = 2 ] && grep -q "needs a file name" "$OUT/stderr" || fail "--config alone: $code"
 
 # The manual page's EXIT STATUS: each status a tagged paragraph (.TP, then
 # .B N), exactly those seen above, and the page's OPTIONS name every option

@@ -5,12 +5,17 @@
 #include "support.h"
 
 #include "platform/platform.h"
+#include "render/render.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "standin/devices/settings.h"
+#include "state/game_state.h"
 
 #include <standin/surface_access.h>
 
+#include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,44 @@ TEST_F(GeneratedDataTest, EveryPictureLoadsAtTheSizeItIsDrawnAt) {
         EXPECT_EQ(pixels.height, picture.height) << picture.file;
     }
     ReleaseImages();
+}
+
+// The player's high-contrast crosshair is handed to the game for the
+// crosshair's own file: a play frame differs from the normal one only in
+// the crosshair's rectangle, and there it shows the other picture.
+TEST_F(GeneratedDataTest, TheHighContrastCrosshairIsDrawnWhereTheNormalOneWas) {
+    std::vector<uint16_t> frames[2];
+    for (int choice = 0; choice < 2; ++choice) {
+        standin::Settings settings;
+        settings.highContrastCrosshair = choice == 1;
+        standin::ApplyPictureChoices(settings, device);
+        LoadImages();
+        InitColorKeys();
+        std::srand(7);
+        NewGame();
+        DrawScene();
+        DrawForeground();
+        const standin::SurfacePixels pixels = standin::PixelsOf(backBuffer);
+        for (int y = 0; y < pixels.height; ++y)
+            frames[choice].insert(frames[choice].end(), pixels.pixels + y * pixels.pitch,
+                                  pixels.pixels + y * pixels.pitch + pixels.width);
+        ReleaseImages();
+    }
+    ASSERT_EQ(frames[0].size(), size_t(screenWidth) * screenHeight);
+    int differ = 0, outside = 0;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x) {
+            if (frames[0][size_t(y) * screenWidth + x] == frames[1][size_t(y) * screenWidth + x])
+                continue;
+            ++differ;
+            if (x < crosshairX - 23 || x >= crosshairX + 28 || y < crosshairY - 23 ||
+                y >= crosshairY + 28)
+                ++outside;
+        }
+    EXPECT_GT(differ, 100);
+    EXPECT_EQ(outside, 0);
+    // The centre, the shot's pixel, is white in the high-contrast one.
+    EXPECT_EQ(frames[1][size_t(crosshairY) * screenWidth + crosshairX], 0xFFFF);
 }
 
 } // namespace

@@ -61,6 +61,11 @@ Step Mouse(uint32_t time, bool down) {
     step.event.down = down;
     return step;
 }
+Step Button(uint32_t time, standin::MouseButton button, bool down) {
+    Step step = Mouse(time, down);
+    step.event.code = uint8_t(button);
+    return step;
+}
 Step Plug(uint32_t time, int32_t pad) {
     Step step = At(time, Kind::PadAdded);
     step.event.pad = pad;
@@ -114,8 +119,13 @@ struct Case {
     std::vector<Step> steps;
 };
 
-void Run(const Case& c) {
+// The player's choices applied to the mapper before a case runs.
+using Choices = void (*)(InputMapper& mapper);
+
+void Run(const Case& c, Choices setup = nullptr) {
     InputMapper mapper;
+    if (setup)
+        setup(mapper);
     int reads = 0;
     for (const Step& step : c.steps) {
         if (!step.read) {
@@ -134,9 +144,9 @@ void Run(const Case& c) {
     }
 }
 
-void RunAll(const std::vector<Case>& cases) {
+void RunAll(const std::vector<Case>& cases, Choices setup = nullptr) {
     for (const Case& c : cases)
-        Run(c);
+        Run(c, setup);
 }
 
 TEST(InputMapperTest, MouseAndKeyboard) {
@@ -430,6 +440,87 @@ TEST(InputMapperTest, FingersAimSlideAndRelease) {
                Up(0.25f, 0.25f), ReadAt(512, 384, false)}},
          })
         RunTouch(c);
+}
+
+} // namespace
+
+namespace {
+
+using standin::MouseButton;
+
+TEST(InputMapperTest, ReboundInputsReachTheGameAndUnboundDefaultsDoNot) {
+    const Choices rebound = [](InputMapper& mapper) {
+        standin::Bindings b = standin::Bindings::Defaults();
+        b.keyPanLeft = {DIK_A};
+        b.keyPanRight = {DIK_D, DIK_RIGHT};
+        b.keyEscape = {DIK_Q};
+        b.mouseFire = {MouseButton::Right};
+        b.padFire = {PadButton::X};
+        b.padPanLeft = {PadButton::LeftTrigger};
+        b.padBack = {PadButton::Y};
+        mapper.setBindings(b);
+    };
+    RunAll(
+        {
+            {"a rebound key pans", {Key(10, DIK_A, true), Read(30, {0, 0, false, "L"})}},
+            {"two keys for one job",
+             {Key(10, DIK_D, true), Key(11, DIK_RIGHT, true), Key(20, DIK_D, false),
+              Read(30, {0, 0, false, "R"}), Key(40, DIK_RIGHT, false), Read(60, {})}},
+            {"a rebound Escape taps",
+             {Key(10, DIK_Q, true), Key(20, DIK_Q, false), Read(30, {0, 0, false, "E"}),
+              Read(60, {})}},
+            {"the unbound arrow and Escape do nothing",
+             {Key(10, DIK_LEFT, true), Key(11, DIK_ESCAPE, true), Read(30, {})}},
+            {"other keys read as themselves",
+             {Key(10, DIK_SPACE, true), Read(30, {0, 0, false, "[57]"})}},
+            {"the rebound mouse button fires",
+             {Button(10, MouseButton::Right, true), Button(20, MouseButton::Right, false),
+              Read(30, {0, 0, true}), Read(60, {})}},
+            {"the left button no longer fires",
+             {Button(10, MouseButton::Left, true), Read(30, {})}},
+            {"a rebound pad button fires",
+             {Plug(0, 1), Pad(10, PadButton::X, true), Read(30, {0, 0, true})}},
+            {"the pad's A and right trigger no longer fire",
+             {Plug(0, 1), Pad(10, PadButton::A, true), Axis(11, PadAxis::RightTrigger, 32767),
+              Read(30, {})}},
+            {"the left trigger pans left",
+             {Plug(0, 1), Axis(10, PadAxis::LeftTrigger, 20000), Read(30, {0, 0, false, "L"}),
+              Axis(40, PadAxis::LeftTrigger, 0), Read(60, {})}},
+            {"a rebound back button taps Escape",
+             {Plug(0, 1), Pad(10, PadButton::Y, true), Read(30, {0, 0, false, "E"}), Read(60, {})}},
+            {"the pad's B no longer goes back",
+             {Plug(0, 1), Pad(10, PadButton::B, true), Read(30, {})}},
+        },
+        rebound);
+    // The defaults: only the left button fires.
+    RunAll(
+        {{"the middle button does nothing", {Button(10, MouseButton::Middle, true), Read(30, {})}},
+         {"the left trigger does nothing",
+          {Plug(0, 1), Axis(10, PadAxis::LeftTrigger, 32767), Read(30, {})}}});
+}
+
+TEST(InputMapperTest, BindingsChangedWhileHeldLeaveNothingStuck) {
+    InputMapper mapper;
+    mapper.handle(Key(10, DIK_LEFT, true).event);
+    standin::Bindings b = standin::Bindings::Defaults();
+    b.keyPanLeft = {DIK_A};
+    mapper.setBindings(b);
+    mapper.handle(Key(20, DIK_LEFT, false).event);
+    uint8_t keys[256];
+    mapper.readKeys(keys);
+    EXPECT_EQ(KeysDown(keys), "");
+    EXPECT_EQ(mapper.focusLosses(), 0u);
+}
+
+TEST(InputMapperTest, TheMouseAndStickSpeedsScaleTheMotion) {
+    RunAll({{"one and a half times, the fraction kept",
+             {Motion(10, 3, -3), Read(30, {4, -4}), Motion(40, 3, -3), Read(60, {5, -5})}}},
+           [](InputMapper& mapper) { mapper.setMouseSpeed(1.5); });
+    RunAll(
+        {{"twice as fast all the way right",
+          {Plug(0, 1), Axis(0, PadAxis::LeftX, 32767), Read(100, {204, 0})}},
+         {"inside a wider dead zone", {Plug(0, 1), Axis(0, PadAxis::LeftX, 15000), Read(100, {})}}},
+        [](InputMapper& mapper) { mapper.setStick(2048, 16000); });
 }
 
 } // namespace

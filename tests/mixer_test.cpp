@@ -223,6 +223,43 @@ TEST(MixerRender, TellsWhetherAVoiceStillPlays) {
     EXPECT_FALSE(mixer.render(out.data(), 100));
 }
 
+// The player's loudness scales the mixed sum after the voices' own gains:
+// 100 leaves every sample as it was, 50 is a quarter of the amplitude
+// ((50 / 100) squared), 0 is silence while the voice still plays.
+TEST(MixerRender, LoudnessScalesTheMixedOutput) {
+    const std::vector<int16_t> samples = {32767, -32768, 20000, -20000, 1, -1, 3, 30000};
+    struct Case {
+        int loudness;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {100, samples},
+        {50, {8192, -8192, 5000, -5000, 0, 0, 1, 7500}},
+        {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        standin::Mixer mixer(22050);
+        standin::Mixer::Voice* voice = mixer.addVoice();
+        mixer.setSamples(voice, standin::SampleBlock(samples));
+        mixer.setLoudness(c.loudness);
+        mixer.play(voice, false);
+        std::vector<int16_t> out(samples.size());
+        mixer.render(out.data(), samples.size() / 2);
+        EXPECT_EQ(out, c.expected) << "loudness " << c.loudness;
+    }
+    // The sum is scaled before it is clamped: at 50 two loud voices are not clipped.
+    standin::Mixer mixer(22050);
+    for (int i = 0; i < 2; ++i) {
+        standin::Mixer::Voice* voice = mixer.addVoice();
+        mixer.setSamples(voice, standin::SampleBlock(std::vector<int16_t>{30000, -30000}));
+        mixer.play(voice, false);
+    }
+    mixer.setLoudness(50);
+    std::vector<int16_t> out(2);
+    mixer.render(out.data(), 1);
+    EXPECT_EQ(out, (std::vector<int16_t>{15000, -15000}));
+}
+
 TEST_F(DirectSoundTest, AOneShotStopsWhenItsSamplesHaveBeenPlayedAndThenStartsOver) {
     LPDIRECTSOUNDBUFFER buffer = MakeStereo(Ramp(441)); // 10 ms
     EXPECT_EQ(Status(buffer), 0u);

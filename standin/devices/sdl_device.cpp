@@ -10,6 +10,7 @@
 #include "sdl_input.h"
 #include "sdl_message_box.h"
 #include "sdl_video.h"
+#include "settings.h"
 #ifdef __EMSCRIPTEN__
 #include "web_platform.h"
 #endif
@@ -34,6 +35,7 @@ struct SdlDevice::Impl {
     uint32_t events = 0;
     uint32_t eventsAtPresent = 0;
     IdleScreen idle;
+    std::function<void(bool windowed)> displayModeChanged;
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -112,8 +114,11 @@ void SdlDevice::pumpEvents() {
         if (event.type == SDL_QUIT) {
             d.closeRequested = true;
         } else if (IsFullscreenToggle(event)) {
-            if (!event.key.repeat)
-                d.video.toggleFullscreen();
+            if (!event.key.repeat) {
+                const bool windowed = d.video.toggleFullscreen();
+                if (d.displayModeChanged)
+                    d.displayModeChanged(windowed);
+            }
         } else {
             if (event.type == SDL_WINDOWEVENT)
                 d.video.windowEvent(event.window);
@@ -196,6 +201,18 @@ void SdlDevice::messageBox(const std::string& text, const std::string& caption) 
     d.video.regainFocus();
     d.video.grabMouse(d.input.mapper().hasFocus());
     d.input.mapper().dropMotion(SdlInput::Now());
+}
+
+void SdlDevice::applySettings(const Settings& settings) {
+    InputMapper& mapper = impl_->input.mapper();
+    mapper.setBindings(settings.bindings);
+    mapper.setMouseSpeed(settings.mouseSpeed);
+    mapper.setStick(settings.stickSpeed, settings.stickDeadZone);
+    setLoudness(settings.loudness);
+}
+
+void SdlDevice::onDisplayModeChanged(std::function<void(bool windowed)> changed) {
+    impl_->displayModeChanged = std::move(changed);
 }
 
 } // namespace standin

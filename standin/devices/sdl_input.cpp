@@ -165,6 +165,28 @@ PadButton PadButtonOf(Uint8 button) {
     }
 }
 
+bool MouseButtonOf(Uint8 button, uint8_t* code) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        *code = uint8_t(MouseButton::Left);
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        *code = uint8_t(MouseButton::Middle);
+        return true;
+    case SDL_BUTTON_RIGHT:
+        *code = uint8_t(MouseButton::Right);
+        return true;
+    case SDL_BUTTON_X1:
+        *code = uint8_t(MouseButton::X1);
+        return true;
+    case SDL_BUTTON_X2:
+        *code = uint8_t(MouseButton::X2);
+        return true;
+    default:
+        return false;
+    }
+}
+
 PadAxis PadAxisOf(Uint8 axis) {
     switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
@@ -241,7 +263,7 @@ void SdlInput::handle(const SDL_Event& sdl) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (sdl.button.button != SDL_BUTTON_LEFT || sdl.button.which == SDL_TOUCH_MOUSEID)
+        if (sdl.button.which == SDL_TOUCH_MOUSEID || !MouseButtonOf(sdl.button.button, &event.code))
             return;
         event.kind = Kind::MouseButton;
         event.down = sdl.type == SDL_MOUSEBUTTONDOWN;
@@ -285,7 +307,7 @@ void SdlInput::handle(const SDL_Event& sdl) {
 }
 
 // A controller plugged in (or found at the start): opened, and its stick
-// and trigger taken as they are now, since SDL reports only their changes.
+// and triggers taken as they are now, since SDL reports only their changes.
 void SdlInput::addController(int deviceIndex, uint32_t time) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller)
@@ -302,7 +324,8 @@ void SdlInput::addController(int deviceIndex, uint32_t time) {
     mapper_.handle(event);
     event.kind = InputEvent::Kind::PadAxis;
     for (SDL_GameControllerAxis axis :
-         {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) {
+         {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+          SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) {
         event.axis = PadAxisOf(Uint8(axis));
         event.x = SDL_GameControllerGetAxis(controller, axis);
         mapper_.handle(event);

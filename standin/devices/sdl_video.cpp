@@ -298,9 +298,9 @@ void SdlVideo::enterPendingFullscreen() {
     }
 }
 
-void SdlVideo::toggleFullscreen() {
+bool SdlVideo::toggleFullscreen() {
     if (!window_)
-        return;
+        return false;
     fullscreenPending_ = false;
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (full) {
@@ -312,6 +312,7 @@ void SdlVideo::toggleFullscreen() {
     } else {
         enterFullscreen();
     }
+    return full;
 }
 
 // Where the picture goes in a window of the given size: as large as fits

@@ -40,7 +40,8 @@ class SdlVideo {
     // Repaints after the window was exposed or resized; the pointer is held
     // while the window has the focus.
     void windowEvent(const SDL_WindowEvent& event);
-    void toggleFullscreen();
+    // Returns whether the picture is now in a window.
+    bool toggleFullscreen();
     void grabMouse(bool grab);
     // The window takes the focus back after a message box covered it.
     void regainFocus();

@@ -206,10 +206,13 @@ class DirectSound final : public standin::RefCounted<IDirectSound> {
         standin::AudioSpec obtained;
         mixer_ = std::make_shared<Mixer>(wanted.rate);
         std::shared_ptr<Mixer> mixer = mixer_;
-        auto render = [mixer](int16_t* out, int frames) {
+        device_ = standin::CurrentDevice();
+        // The device outlives its audio output, which it closes first.
+        standin::Device* device = device_;
+        auto render = [mixer, device](int16_t* out, int frames) {
+            mixer->setLoudness(device->loudness());
             return mixer->render(out, static_cast<size_t>(frames));
         };
-        device_ = standin::CurrentDevice();
         if (!device_->openAudio(wanted, render, &obtained))
             return false;
         if (obtained.channels != 2) {

@@ -61,6 +61,16 @@ void Saturate(const int32_t* accumulator, int16_t* out, size_t count) {
         out[i] = static_cast<int16_t>(std::clamp<int32_t>(accumulator[i], -32768, 32767));
 }
 
+int32_t AmplitudeOfLoudness(int loudness) {
+    const int64_t percent = std::clamp(loudness, 0, 100);
+    return static_cast<int32_t>((percent * percent * 65536 + 5000) / 10000);
+}
+
+void ScaleAccumulated(int32_t* accumulator, size_t count, int32_t factor) {
+    for (size_t i = 0; i < count; ++i)
+        accumulator[i] = static_cast<int32_t>((int64_t(accumulator[i]) * factor + 32768) >> 16);
+}
+
 // ---- Conversion ----
 
 SampleBlock::SampleBlock(size_t count) {
@@ -223,6 +233,12 @@ void Mixer::stop(Voice* voice) {
     voice->playing = false;
 }
 
+void Mixer::setLoudness(int loudness) {
+    const int32_t amplitude = AmplitudeOfLoudness(loudness);
+    std::lock_guard<std::mutex> lock(mutex_);
+    loudness_ = amplitude;
+}
+
 Mixer::VoiceStatus Mixer::status(Voice* voice) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return VoiceStatus{voice->playing, voice->looping};
@@ -236,6 +252,8 @@ bool Mixer::render(int16_t* out, size_t frames) {
         for (Voice* voice : voices_)
             if (voice->playing)
                 mixVoice(*voice, accumulator_.data(), chunk);
+        if (loudness_ != 65536)
+            ScaleAccumulated(accumulator_.data(), 2 * chunk, loudness_);
         Saturate(accumulator_.data(), out, 2 * chunk);
         out += 2 * chunk;
         frames -= chunk;

@@ -6,6 +6,8 @@ start_x() {
     command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
     command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
     E2E_TMP=$(mktemp -d)
+    # The game's settings file in a folder of the test's own.
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
     xserver_start "${1:-1024x768}" || { echo "FAIL: no X server"; exit 1; }
     XVFB_PID=$XSERVER_PID
 }

@@ -91,8 +91,8 @@ fi
 # package's folder next to the executable.
 start_x
 mkdir -p "$WORK/elsewhere"
-(cd "$WORK/elsewhere" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
-    exec "$root/usr/games/kastellon") >"$WORK/game.log" 2>&1 &
+(cd "$WORK/elsewhere" && XDG_CONFIG_HOME="$WORK/config" SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$WORK/audio.raw" exec "$root/usr/games/kastellon") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 timeout 20 xdotool search --sync --name '^Kastellon$' >/dev/null || fail "no Kastellon window"
 sleep 3

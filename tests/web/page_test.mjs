@@ -19,6 +19,12 @@
 //   the page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
+// - the keyboard alone: Tab and Shift+Tab move through "Full screen",
+//   "Settings", the picture and "Play" with the focus shown (with touch
+//   controls, on to "Pan left", "Pan right" and "Menu"), and the game
+//   never takes Tab; the Settings dialog changes the loudness and a binding,
+//   a bad binding is named in the dialog by the game itself, and a reload
+//   keeps the changes;
 // - a rebuild served in place of the page: the next reload, with the offline
 //   worker in control, runs the new build.
 //
@@ -176,6 +182,7 @@ async function desktop(url) {
   await page.waitForFunction(() => window.kastellon && window.kastellon.exited, { timeout: 10000 });
   const again = await box(page, '#again');
   check('"Play again" after Quit', again !== null);
+  check('"Play again" at least 48 px high', again.height >= 48 && again.width >= 48, JSON.stringify(again));
   await page.mouse.click(again.x + again.width / 2, again.y + again.height / 2);
   await page.waitForNavigation({ waitUntil: 'load', timeout: 10000 }).catch(() => {});
   await waitFor(page, shot, 'the title after "Play again"', same(titleRef, 99), 30000);
@@ -185,6 +192,12 @@ async function desktop(url) {
 // the picture.
 async function controlsPlaced(viewport) {
   const c = await box(page, '#canvas');
+  // The header's buttons too, while the header shows.
+  for (const id of ['#fullscreen', '#settings']) {
+    const b = await box(page, id);
+    if (b) check(`${id} at least 48 x 48 at ${viewport.width} x ${viewport.height}`,
+                 b.width >= 48 && b.height >= 48, JSON.stringify(b));
+  }
   for (const id of ['#pan-left', '#pan-right', '#menu']) {
     const b = await box(page, id);
     check(`${id} shown at ${viewport.width} x ${viewport.height}`, b !== null);
@@ -339,6 +352,99 @@ async function touch(url) {
   check('upright, the controls are below the picture', left.y >= c.y + c.height, JSON.stringify(left));
   check('upright, the picture is as wide as the screen', Math.abs(c.width - 390) <= 1, JSON.stringify(c));
   check('the page neither scrolls nor zooms upright', await notMoved());
+
+  step = 'touch: Tab';
+  // A keyboard reaches the touch buttons too, after the picture.
+  await page.focus('#canvas');
+  const reached = [];
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => document.activeElement.id));
+  }
+  check('Tab reaches the touch buttons', reached.join(', ') === 'pan-left, pan-right, menu',
+        reached.join(', '));
+}
+
+// The page by keyboard alone, and the Settings dialog.
+async function keyboard(url) {
+  step = 'keyboard: Tab';
+  await page.setViewport({ width: 1366, height: 768 });
+  await page.goto(url, { waitUntil: 'load' });
+  await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return e && e !== document.body ? `${e.id}${e.matches(':focus-visible') ? '' : ' (no ring)'}` : 'body';
+  });
+  const fullscreenBox = await box(page, '#fullscreen');
+  const headerBox = await box(page, 'header');
+  check('"Full screen" at least 48 px high on the desktop', fullscreenBox.height >= 48,
+        JSON.stringify(fullscreenBox));
+  check('the header holds its buttons', headerBox.height >= 48, JSON.stringify(headerBox));
+  // From the top of the page (the heading, made focusable for a moment).
+  await page.evaluate(() => {
+    const h1 = document.querySelector('h1');
+    h1.tabIndex = -1;
+    h1.focus();
+    h1.removeAttribute('tabindex');
+  });
+  const order = [];
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press('Tab');
+    order.push(await focused());
+  }
+  // From the picture too: the game never takes Tab.
+  check('Tab moves through the page with the focus shown',
+        order.join(', ') === 'fullscreen, settings, canvas, play', order.join(', '));
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  check('Shift+Tab goes back', (await focused()) === 'settings', await focused());
+
+  step = 'keyboard: Settings';
+  await page.focus('#settings');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('settings-dialog').open, { timeout: 3000 });
+  check('the Settings dialog opens on Enter', await page.evaluate(() =>
+    document.getElementById('settings-dialog').open));
+  const labelled = await page.evaluate(() => [...document.querySelectorAll('#settings-dialog input, #settings-dialog select')]
+    .filter((e) => !e.labels || e.labels.length === 0).map((e) => e.id));
+  check('every control in the dialog has a label', labelled.length === 0, labelled.join(' '));
+  await page.evaluate(() => {
+    const set = (id, value, type) => {
+      const e = document.getElementById(id);
+      e.value = value;
+      e.dispatchEvent(new Event(type, { bubbles: true }));
+    };
+    set('set-loudness', '40', 'input');
+    set('set-key_pan_left', 'A, Left', 'change');
+    set('set-key_escape', 'Foo', 'change');
+  });
+  await sleep(200);
+  const problems = await page.evaluate(() => document.getElementById('settings-problems').textContent);
+  check('the game names a bad binding in the dialog', /unknown key 'Foo' for key_escape/.test(problems), problems);
+  await page.evaluate(() => {
+    const e = document.getElementById('set-key_escape');
+    e.value = 'Escape, Q';
+    e.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  await sleep(200);
+  check('a good binding clears the message', (await page.evaluate(() =>
+    document.getElementById('settings-problems').textContent)) === '');
+  await page.keyboard.press('Escape');
+  await sleep(200);
+  check('Escape closes the dialog', !(await page.evaluate(() => document.getElementById('settings-dialog').open)));
+
+  step = 'keyboard: reload';
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, shot, 'the title after the reload', same(titleRef, 99), 30000);
+  await page.click('#settings');
+  const kept = await page.evaluate(() => [document.getElementById('set-loudness').value,
+    document.getElementById('set-key_pan_left').value, document.getElementById('set-key_escape').value].join(' | '));
+  check('a reload keeps the loudness and the bindings', kept === '40 | A, Left | Escape, Q', kept);
+  check('the game reads them without a fault', (await page.evaluate(() =>
+    document.getElementById('settings-problems').textContent)) === '');
+  await page.evaluate(() => localStorage.removeItem('kastellon-settings'));
 }
 
 // A rebuild served where the page was (the same files under another build's
@@ -398,6 +504,11 @@ async function main() {
   });
   page = await browser.newPage();
   watch(page);
+  await keyboard(`${served.url}?nosw`);
+  await page.close();
+
+  page = await browser.newPage();
+  watch(page);
   await desktop(`${served.url}?nosw`);
   await page.close();
 
@@ -410,9 +521,9 @@ async function main() {
   page = await browser.newPage();
   watch(page);
   await rebuild();
-  console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
+  console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload; idle title, Play over Instructions, Escape, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
-              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
+              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {

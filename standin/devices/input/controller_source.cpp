@@ -4,38 +4,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace standin {
 
-ControllerSource::Role ControllerSource::RoleOf(PadButton button) {
-    switch (button) {
-    case PadButton::A:
-        return kFire;
-    case PadButton::LeftShoulder:
-    case PadButton::DpadLeft:
-        return kLeft;
-    case PadButton::RightShoulder:
-    case PadButton::DpadRight:
-        return kRight;
-    case PadButton::B:
-    case PadButton::Back:
-    case PadButton::Start:
-        return kEscape;
-    default:
-        return kNone;
-    }
+void ControllerSource::setBindings(const Bindings& bindings) {
+    std::fill(std::begin(roles_), std::end(roles_), kNone);
+    for (PadButton button : bindings.padFire)
+        roles_[int(button)] = kFire;
+    for (PadButton button : bindings.padPanLeft)
+        roles_[int(button)] = kLeft;
+    for (PadButton button : bindings.padPanRight)
+        roles_[int(button)] = kRight;
+    for (PadButton button : bindings.padBack)
+        roles_[int(button)] = kEscape;
 }
 
-void ControllerSource::StickVelocity(int32_t x, int32_t y, double* vx, double* vy) {
+void ControllerSource::setStick(double fullSpeed, int32_t deadZone) {
+    fullSpeed_ = fullSpeed;
+    deadZone_ = std::clamp(deadZone, 0, kFullDeflection - 1);
+}
+
+void ControllerSource::stickVelocity(int32_t x, int32_t y, double* vx, double* vy) const {
     *vx = *vy = 0;
     const double length = std::hypot(double(x), double(y));
-    if (length <= kDeadZone)
+    if (length <= deadZone_)
         return;
     // From nothing at the dead zone's edge to full speed, slowly at first
     // so that small pushes aim finely.
-    double share = (length - kDeadZone) / (kFullDeflection - kDeadZone);
+    double share = (length - deadZone_) / (kFullDeflection - deadZone_);
     share = std::min(share, 1.0);
-    const double speed = kFullSpeed * share * share;
+    const double speed = fullSpeed_ * share * share;
     *vx = speed * x / length;
     *vy = speed * y / length;
 }
@@ -54,7 +53,7 @@ void ControllerSource::advance(Pad& pad, uint32_t now) {
         return;
     pad.since = now;
     double vx, vy;
-    StickVelocity(pad.stickX, pad.stickY, &vx, &vy);
+    stickVelocity(pad.stickX, pad.stickY, &vx, &vy);
     const double seconds = std::min<uint32_t>(uint32_t(elapsed), kLongestStep) / 1000.0;
     dx_ += vx * seconds;
     dy_ += vy * seconds;
@@ -80,16 +79,17 @@ void ControllerSource::press(Role role, bool down, PressedInputs& pressed) {
     }
 }
 
+void ControllerSource::button(Pad& pad, PadButton which, bool down, PressedInputs& pressed) {
+    bool& held = pad.buttons[int(which)];
+    if (held != down) {
+        held = down;
+        press(roles_[int(which)], down, pressed);
+    }
+}
+
 void ControllerSource::releaseAll(Pad& pad, PressedInputs& pressed) {
     for (int i = 0; i < kButtons; ++i)
-        if (pad.buttons[i]) {
-            pad.buttons[i] = false;
-            press(RoleOf(PadButton(i)), false, pressed);
-        }
-    if (pad.trigger) {
-        pad.trigger = false;
-        pressed.holdButton(false);
-    }
+        button(pad, PadButton(i), false, pressed);
 }
 
 bool ControllerSource::handle(const InputEvent& event, PressedInputs& pressed) {
@@ -113,21 +113,16 @@ bool ControllerSource::handle(const InputEvent& event, PressedInputs& pressed) {
         releaseAll(*pad, pressed);
         pads_.erase(pads_.begin() + (pad - pads_.data()));
     } else if (event.kind == Kind::PadButton) {
-        bool& held = pad->buttons[int(event.button)];
-        if (held != event.down) {
-            held = event.down;
-            press(RoleOf(event.button), event.down, pressed);
-        }
+        button(*pad, event.button, event.down, pressed);
     } else if (event.axis == PadAxis::LeftX) {
         pad->stickX = event.x;
     } else if (event.axis == PadAxis::LeftY) {
         pad->stickY = event.x;
-    } else if (event.axis == PadAxis::RightTrigger) {
-        const bool down = pad->trigger ? event.x >= kTriggerUp : event.x >= kTriggerDown;
-        if (down != pad->trigger) {
-            pad->trigger = down;
-            pressed.holdButton(down);
-        }
+    } else if (event.axis == PadAxis::LeftTrigger || event.axis == PadAxis::RightTrigger) {
+        const PadButton which =
+            event.axis == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger;
+        const bool held = pad->buttons[int(which)];
+        button(*pad, which, held ? event.x >= kTriggerUp : event.x >= kTriggerDown, pressed);
     }
     return true;
 }
@@ -143,7 +138,6 @@ void ControllerSource::takeMotion(uint32_t now, double* dx, double* dy) {
 void ControllerSource::forget() {
     for (Pad& pad : pads_) {
         pad.stickX = pad.stickY = 0;
-        pad.trigger = false;
         std::fill(std::begin(pad.buttons), std::end(pad.buttons), false);
     }
     dx_ = dy_ = 0;

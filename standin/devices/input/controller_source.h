@@ -3,12 +3,14 @@
 //   (nothing inside a dead zone around the centre; pushed all the way, it
 //   crosses the 1024-pixel screen in about a second), worked out from the
 //   time between reads so that the speed does not depend on the frame rate;
-//   A or the right trigger is the left mouse button;
-//   the shoulder buttons and the D-pad's left and right are the arrow keys;
-//   B, Back and Start tap Escape.
+//   the buttons do what the bindings say (by default A or the right trigger
+//   is the left mouse button, the shoulder buttons and the D-pad's left and
+//   right are the arrow keys, and B, Back and Start tap Escape); a trigger
+//   counts as a button pressed when pulled half way.
 // A controller that goes away leaves nothing held.
 #pragma once
 
+#include "bindings.h"
 #include "input_event.h"
 #include "pressed_inputs.h"
 
@@ -18,12 +20,14 @@ namespace standin {
 
 class ControllerSource {
   public:
-    static constexpr int32_t kDeadZone = 8000;        // of the stick's 32767
+    ControllerSource() { setBindings(Bindings::Defaults()); }
+
+    static constexpr int32_t kDeadZone = 8000;        // of the stick's 32767, by default
     static constexpr int32_t kFullDeflection = 30000; // counts as pushed all the way
-    static constexpr double kFullSpeed = 1024.0;      // pixels a second, pushed all the way
-    static constexpr uint32_t kLongestStep = 200;     // ms of motion one read counts at most
-    static constexpr int32_t kTriggerDown = 16384;    // the right trigger presses here...
-    static constexpr int32_t kTriggerUp = 8192;       // ...and lets go below here
+    static constexpr double kFullSpeed = 1024.0;  // pixels a second, pushed all the way, by default
+    static constexpr uint32_t kLongestStep = 200; // ms of motion one read counts at most
+    static constexpr int32_t kTriggerDown = 16384; // the right trigger presses here...
+    static constexpr int32_t kTriggerUp = 8192;    // ...and lets go below here
 
     // False for an event that is not a controller's.
     bool handle(const InputEvent& event, PressedInputs& pressed);
@@ -32,8 +36,14 @@ class ControllerSource {
     // Holds and stick positions forgotten (PressedInputs is cleared beside it).
     void forget();
 
+    // Only while nothing is held (the mapper releases everything first).
+    void setBindings(const Bindings& bindings);
+    // The stick's speed pushed all the way, in pixels a second, and its dead
+    // zone (below kFullDeflection).
+    void setStick(double fullSpeed, int32_t deadZone);
+
     // The crosshair's speed in pixels a second for a stick at (x, y).
-    static void StickVelocity(int32_t x, int32_t y, double* vx, double* vy);
+    void stickVelocity(int32_t x, int32_t y, double* vx, double* vy) const;
 
   private:
     enum Role : uint8_t { kNone, kFire, kLeft, kRight, kEscape };
@@ -43,16 +53,18 @@ class ControllerSource {
         int32_t id = 0;
         int32_t stickX = 0, stickY = 0;
         uint32_t since = 0; // the stick's motion is counted up to here
-        bool trigger = false;
         bool buttons[kButtons] = {};
     };
 
-    static Role RoleOf(PadButton button);
     Pad* find(int32_t id);
+    void button(Pad& pad, PadButton which, bool down, PressedInputs& pressed);
     void advance(Pad& pad, uint32_t now);
     void press(Role role, bool down, PressedInputs& pressed);
     void releaseAll(Pad& pad, PressedInputs& pressed);
 
+    Role roles_[kButtons] = {};
+    double fullSpeed_ = kFullSpeed;
+    int32_t deadZone_ = kDeadZone;
     std::vector<Pad> pads_;
     double dx_ = 0, dy_ = 0; // motion not yet taken
 };

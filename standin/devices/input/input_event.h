@@ -25,7 +25,18 @@ enum class PadButton : uint8_t {
     DpadDown,
     DpadLeft,
     DpadRight,
+    // The triggers, as buttons: pressed when pulled half way.
+    LeftTrigger,
+    RightTrigger,
     Other,
+};
+
+enum class MouseButton : uint8_t {
+    Left,
+    Middle,
+    Right,
+    X1,
+    X2,
 };
 
 enum class PadAxis : uint8_t {
@@ -44,7 +55,7 @@ struct InputEvent {
         FocusLost,
         Key,          // code = DirectInput key code, down
         MouseMotion,  // x, y = relative motion in pixels
-        MouseButton,  // the left button, down
+        MouseButton,  // code = the MouseButton, down
         PadAdded,     // pad = the controller's id
         PadRemoved,   // pad
         PadButton,    // pad, button, down

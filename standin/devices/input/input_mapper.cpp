@@ -24,6 +24,16 @@ void InputMapper::loseFocus() {
     if (focus_)
         ++focusLosses_;
     focus_ = false;
+    releaseAll();
+}
+
+void InputMapper::setBindings(const Bindings& bindings) {
+    releaseAll();
+    mouseKeyboard_.setBindings(bindings);
+    controllers_.setBindings(bindings);
+}
+
+void InputMapper::releaseAll() {
     pressed_.releaseAll();
     mouseKeyboard_.forget();
     controllers_.forget();

@@ -37,11 +37,20 @@ class InputMapper {
     // Motion so far is dropped (the pointer was away in a message box).
     void dropMotion(uint32_t now);
 
+    // What the player chose (bindings.h); changing the bindings lets go of
+    // everything held, as a focus loss does, without counting as one.
+    void setBindings(const Bindings& bindings);
+    void setMouseSpeed(double factor) { mouseKeyboard_.setSpeed(factor); }
+    void setStick(double fullSpeed, int32_t deadZone) {
+        controllers_.setStick(fullSpeed, deadZone);
+    }
+
     bool hasFocus() const { return focus_; }
     uint32_t focusLosses() const { return focusLosses_; }
 
   private:
     void loseFocus();
+    void releaseAll();
 
     PressedInputs pressed_;
     MouseKeyboardSource mouseKeyboard_;

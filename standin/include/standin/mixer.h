@@ -42,6 +42,14 @@ void MixScaled(int32_t* accumulator, const int16_t* samples, size_t frames, Ster
 // Clamps every accumulated sample into the signed 16-bit range.
 void Saturate(const int32_t* accumulator, int16_t* out, size_t count);
 
+// The player's loudness, 0 to 100, as a Q16 factor on the mixed output's
+// amplitude: (loudness / 100) squared, so that the steps sound even (50 is a
+// quarter of the amplitude, 12 dB down); 100 is 65536, the output as mixed.
+int32_t AmplitudeOfLoudness(int loudness);
+
+// Scales `count` accumulated samples by a Q16 factor, rounding to nearest.
+void ScaleAccumulated(int32_t* accumulator, size_t count, int32_t factor);
+
 // ---- Conversion ----
 
 // The PCM layout of a sound buffer's bytes: 8-bit samples are unsigned,
@@ -130,6 +138,10 @@ class Mixer {
     };
     VoiceStatus status(Voice* voice) const;
 
+    // The player's loudness, 0 to 100 (see AmplitudeOfLoudness), applied to
+    // the sum of the voices after their own gains; 100 leaves it untouched.
+    void setLoudness(int loudness);
+
     // Fills `frames` stereo frames of output. A one-shot voice that plays
     // its last frame here is stopped and rewound before this returns.
     // Returns whether a voice is still playing.
@@ -143,6 +155,7 @@ class Mixer {
     int outputRate_;
     std::vector<Voice*> voices_;
     std::vector<int32_t> accumulator_;
+    int32_t loudness_ = 65536;
 };
 
 } // namespace standin

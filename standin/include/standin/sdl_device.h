@@ -5,9 +5,12 @@
 #include <standin/device.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace standin {
+
+struct Settings;
 
 class SdlDevice : public Device {
   public:
@@ -37,6 +40,12 @@ class SdlDevice : public Device {
     void closeAudio() override;
     void soundStarted() override;
     void messageBox(const std::string& text, const std::string& caption) override;
+
+    // The player's bindings, mouse and stick speeds and loudness, from now on.
+    void applySettings(const Settings& settings);
+    // Called with the new mode when Alt+Enter switches between full screen
+    // and a window.
+    void onDisplayModeChanged(std::function<void(bool windowed)> changed);
 
   private:
     struct Impl;

@@ -34,21 +34,24 @@ void smoothClosedPath(cairo_t* cr, const std::vector<Point>& p) {
 
 // The aiming point is pixel (23, 23): lines one pixel wide through it, each
 // with a dark border so it reads on sky and stone alike.
-Image paintCrosshair() {
+// The crosshair: a ring, four bars from the rim inwards and a centre dot,
+// each drawn in `fill` over an outline of `edge` (`outline` pixels wide).
+// The normal one is red edged in near black; the high-contrast one a player
+// may choose is white with a wide black outline, readable on sky, stone and
+// grass alike. Both have the same size, hot spot and key colour.
+Image paintCrosshairIn(Rgb fill, Rgb edge, Rgb dot, double ringFill, double ringEdge, int outline) {
     Canvas c(51, 51);
     cairo_t* cr = c.cr();
     const double cx = 23.5, cy = 23.5;
-    const Rgb dark = rgb8(20, 18, 18), red = rgb8(228, 34, 30);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     // Ring.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_arc(cr, cx, cy, 16, 0, 2 * kPi);
-    cairo_set_line_width(cr, 4.2);
-    setSource(cr, dark);
+    cairo_set_line_width(cr, ringEdge);
+    setSource(cr, edge);
     cairo_stroke(cr);
     cairo_arc(cr, cx, cy, 16, 0, 2 * kPi);
-    cairo_set_line_width(cr, 1.6);
-    setSource(cr, red);
+    cairo_set_line_width(cr, ringFill);
+    setSource(cr, fill);
     cairo_stroke(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     // Four bars from the rim inwards, leaving the centre clear.
@@ -57,23 +60,33 @@ Image paintCrosshair() {
     };
     const Bar bars[] = {{23, 1, 24, 18}, {23, 29, 24, 47}, {1, 23, 18, 24}, {29, 23, 47, 24}};
     for (const Bar& b : bars) {
-        cairo_rectangle(cr, b.x0 - 1, b.y0 - 1, b.x1 - b.x0 + 2, b.y1 - b.y0 + 2);
-        setSource(cr, dark);
+        cairo_rectangle(cr, b.x0 - outline, b.y0 - outline, b.x1 - b.x0 + 2 * outline,
+                        b.y1 - b.y0 + 2 * outline);
+        setSource(cr, edge);
         cairo_fill(cr);
     }
     for (const Bar& b : bars) {
         cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-        setSource(cr, red);
+        setSource(cr, fill);
         cairo_fill(cr);
     }
     // The centre dot.
-    cairo_rectangle(cr, 22, 22, 3, 3);
-    setSource(cr, dark);
+    cairo_rectangle(cr, 23 - outline, 23 - outline, 1 + 2 * outline, 1 + 2 * outline);
+    setSource(cr, edge);
     cairo_fill(cr);
     cairo_rectangle(cr, 23, 23, 1, 1);
-    setSource(cr, rgb8(255, 80, 60));
+    setSource(cr, dot);
     cairo_fill(cr);
     return c.toKeyed();
+}
+
+Image paintCrosshair() {
+    return paintCrosshairIn(rgb8(228, 34, 30), rgb8(20, 18, 18), rgb8(255, 80, 60), 1.6, 4.2, 1);
+}
+
+Image paintHighContrastCrosshair() {
+    const Rgb white = rgb8(255, 255, 255);
+    return paintCrosshairIn(white, rgb8(0, 0, 0), white, 2.0, 6.0, 2);
 }
 
 // ---------------------------------------------------------------- bullet hole
@@ -469,6 +482,8 @@ Image paintDigit(int digit, int width, int height, double size, const TextStyle&
 void paintProps(PictureSet& set) {
     set.add("Bilder/Hintergrund/Gewehr.bmp", paintRifle());
     set.add("Bilder/Objekte/Fadenkreuz.bmp", paintCrosshair());
+    // Not one of the game's pictures: the one the player may choose instead.
+    set.add("Bilder/Objekte/Fadenkreuz_Kontrast.bmp", paintHighContrastCrosshair());
     set.add("Bilder/Objekte/Schussloch.bmp", paintBulletHole());
     set.add("Bilder/Objekte/Felsen.bmp", paintRock());
     set.add("Bilder/Objekte/Kiste.bmp", paintCrate());

@@ -145,7 +145,9 @@ struct PictureEntry {
 };
 
 #define KASTELLON_PICTURE_ENTRY(file, surface, width, height, keyed) {file, width, height, keyed},
-const PictureEntry kPictures[] = {KASTELLON_PICTURES(KASTELLON_PICTURE_ENTRY)};
+const PictureEntry kPictures[] = {KASTELLON_PICTURES(KASTELLON_PICTURE_ENTRY)
+                                  // Pictures a player may choose in place of the game's.
+                                  {"Bilder/Objekte/Fadenkreuz_Kontrast.bmp", 51, 51, true}};
 #undef KASTELLON_PICTURE_ENTRY
 
 // ---------------------------------------------------------------- pictures
@@ -193,6 +195,35 @@ TEST(Pictures, OpaquePicturesNeverContainTheKeyColour) {
         });
         EXPECT_EQ(keyed, 0) << entry.path;
     }
+}
+
+// The high-contrast crosshair takes the normal one's place: the same size,
+// the same key colour around it, the same centre, and it covers every pixel
+// the normal one draws, in white and black.
+TEST(Pictures, TheHighContrastCrosshairFitsWhereTheNormalOneIs) {
+    const Bitmap normal = readBmp("Bilder/Objekte/Fadenkreuz.bmp");
+    const Bitmap bright = readBmp("Bilder/Objekte/Fadenkreuz_Kontrast.bmp");
+    ASSERT_EQ(bright.width, normal.width);
+    ASSERT_EQ(bright.height, normal.height);
+    const Rgb key{0, 255, 0}, white{255, 255, 255};
+    size_t drawn = 0;
+    for (size_t i = 0; i < normal.pixels.size(); ++i) {
+        if (!(normal.pixels[i] == key)) {
+            EXPECT_FALSE(bright.pixels[i] == key) << "pixel " << i;
+        }
+        if (!(bright.pixels[i] == key)) {
+            ++drawn;
+        }
+    }
+    EXPECT_TRUE(bright.pixels.front() == key);
+    EXPECT_TRUE(bright.pixels.back() == key);
+    EXPECT_TRUE(bright.at(23, 23) == white);
+    // White and black, greys only where the ring's edge is smoothed.
+    const auto coloured =
+        std::count_if(bright.pixels.begin(), bright.pixels.end(),
+                      [&](const Rgb& c) { return !(c == key) && !(c.r == c.g && c.g == c.b); });
+    EXPECT_EQ(coloured, 0);
+    EXPECT_GT(drawn, 500u);
 }
 
 // Sum of absolute channel differences between two columns.

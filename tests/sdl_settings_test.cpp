@@ -1,0 +1,74 @@
+// The player's settings through the SDL device, with SDL's dummy video
+// driver: a rebound mouse button and key, as SDL delivers them, reach the
+// game as the left button and the arrow; the defaults they replaced do not.
+#include <standin/sdl_device.h>
+
+#include "standin/devices/settings.h"
+
+#include <dinput.h>
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+void PushButton(Uint32 type, Uint8 button) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushKey(Uint32 type, SDL_Scancode scancode) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST(SdlSettingsTest, ReboundInputsReachTheGameThroughTheDevice) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    standin::SdlDevice device("sdl_settings_test", true);
+    std::string error;
+    ASSERT_TRUE(device.openVideo(&error)) << error;
+    ASSERT_TRUE(device.openDisplay(1024, 768));
+
+    std::vector<std::string> problems;
+    const standin::SettingsFile file = standin::SettingsFile::Parse(
+        "test.ini", "mouse_fire = MouseRight, MouseX1\nkey_pan_left = A\nloudness = 30\n",
+        &problems);
+    ASSERT_TRUE(problems.empty());
+    device.applySettings(file.settings());
+    EXPECT_EQ(device.loudness(), 30);
+    device.readMouse();
+
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    EXPECT_FALSE(device.readMouse().leftDown) << "the left button no longer fires";
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(device.readMouse().leftDown) << "the right button fires";
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1);
+    EXPECT_TRUE(device.readMouse().leftDown) << "the first side button fires";
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_X1);
+
+    uint8_t keys[256];
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+    device.readKeyboard(keys);
+    EXPECT_EQ(keys[DIK_LEFT], 0) << "the arrow no longer pans";
+    PushKey(SDL_KEYUP, SDL_SCANCODE_LEFT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    device.readKeyboard(keys);
+    EXPECT_EQ(keys[DIK_LEFT], 0x80) << "A pans left";
+    EXPECT_EQ(keys[DIK_A], 0) << "A is no letter for the game any more";
+}
+
+} // namespace
