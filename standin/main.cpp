@@ -5,12 +5,17 @@
 
 #include <standin/sdl_device.h>
 
+#include "standin/devices/demo_device.h"
+#include "standin/game_state_hash.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -69,13 +74,19 @@ std::string ProgramName(const char* path) {
 
 void PrintUsage(std::FILE* out, const std::string& program) {
     std::fprintf(out,
-                 "Usage: %s [--fullscreen | --window]\n"
+                 "Usage: %s [--fullscreen | --window] [--record FILE | --playback FILE |\n"
+                 "           --timedemo FILE]\n"
                  "       %s --help | --version\n"
                  "Kastellon, a shooting gallery: pan with the arrow keys, aim with the mouse,\n"
                  "fire with the left button.\n"
                  "\n"
                  "  --fullscreen  cover the whole screen (the default)\n"
                  "  --window      start in a 1024 x 768 window\n"
+                 "  --record FILE      play and record the game into the demo FILE\n"
+                 "  --playback FILE    play the demo FILE back at the game's pace, then print\n"
+                 "                     its passes and a hash of the final game state\n"
+                 "  --timedemo FILE    play the demo FILE back as fast as possible, then print\n"
+                 "                     passes, seconds, passes per second and pass times\n"
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
                  "\n"
@@ -83,12 +94,95 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  program.c_str(), program.c_str());
 }
 
+// --record, --playback and --timedemo: the demo a game is recorded into or
+// played back from. Its file is opened or read before the window opens, so
+// a fault ends the program at once with one line and status 2.
+struct DemoOptions {
+    enum class Mode { None, Record, Playback, Timedemo } mode = Mode::None;
+    std::string path;
+    standin::Demo demo;
+    standin::DemoWriter writer;
+    std::unique_ptr<standin::DemoRecorder> recorder;
+    std::unique_ptr<standin::DemoPlayer> player;
+
+    // Takes the option at argv[*i] if it is one of the three.
+    bool take(int argc, char** argv, int* i, std::string* error) {
+        const char* names[] = {"--record", "--playback", "--timedemo"};
+        for (int k = 0; k < 3; ++k) {
+            if (std::strcmp(argv[*i], names[k]) != 0)
+                continue;
+            if (mode != Mode::None)
+                *error = "only one of --record, --playback and --timedemo at a time";
+            else if (*i + 1 >= argc || !argv[*i + 1][0])
+                *error = std::string(names[k]) + " needs a file name";
+            else {
+                mode = Mode(k + 1);
+                path = argv[++*i];
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Before the window: the demo read, or the recording's file made.
+    bool prepare(bool* windowed, bool windowChosen, std::string* error) {
+        if (mode == Mode::Record) {
+            demo.header.gameVersion = KASTELLON_VERSION;
+            demo.header.seed = std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+            demo.header.windowed = *windowed;
+            return writer.open(path, demo.header, error);
+        }
+        if (mode == Mode::None || !standin::ReadDemoFile(path, &demo, error))
+            return mode == Mode::None;
+        if (!windowChosen)
+            *windowed = demo.header.windowed;
+        return true;
+    }
+
+    // The device the game is given.
+    standin::Device* wrap(standin::Device* device) {
+        if (mode == Mode::Record)
+            recorder = std::make_unique<standin::DemoRecorder>(*device, writer, demo.header.seed);
+        else if (mode != Mode::None)
+            player = std::make_unique<standin::DemoPlayer>(*device, demo, mode == Mode::Playback);
+        if (recorder)
+            return recorder.get();
+        return player ? static_cast<standin::Device*>(player.get()) : device;
+    }
+
+    // After the game: the recording named, or the playback's line printed.
+    bool finish(const std::string& program) {
+        std::string error;
+        if (recorder && !recorder->finish(&error)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+            return false;
+        }
+        if (player)
+            std::printf(
+                "%s\n",
+                player->summary(mode == Mode::Timedemo, standin::GameStateHashText()).c_str());
+        return true;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
     bool windowed = false;
+    bool windowChosen = false;
+    DemoOptions demo;
+    std::string demoError;
     for (int i = 1; i < argc; ++i) {
+        if (demo.take(argc, argv, &i, &demoError)) {
+            if (!demoError.empty()) {
+                std::fprintf(stderr, "%s: %s\n", program.c_str(), demoError.c_str());
+                return 2;
+            }
+            continue;
+        }
         if (!std::strcmp(argv[i], "--help")) {
             PrintUsage(stdout, program);
             return 0;
@@ -96,9 +190,10 @@ int main(int argc, char** argv) {
             std::printf("Kastellon %s\n", KASTELLON_VERSION);
             return 0;
         } else if (!std::strcmp(argv[i], "--window")) {
-            windowed = true;
+            windowed = windowChosen = true;
         } else if (!std::strcmp(argv[i], "--fullscreen")) {
             windowed = false;
+            windowChosen = true;
         } else {
             std::fprintf(stderr, "%s: unknown option '%s'\n", program.c_str(), argv[i]);
             PrintUsage(stderr, program);
@@ -106,13 +201,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!demo.prepare(&windowed, windowChosen, &demoError)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), demoError.c_str());
+        return 2;
+    }
+
     ChangeToDataDirectory(program);
     int result;
     {
         standin::SdlDevice device(program, windowed);
-        standin::SetCurrentDevice(&device);
+        standin::SetCurrentDevice(demo.wrap(&device));
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
+        if (!demo.finish(program) && result == 0)
+            result = 1;
     }
     return result;
 }

@@ -112,6 +112,10 @@ class Device {
 
     // Clock: milliseconds, wrapping at 32 bits.
     virtual uint32_t ticks() = 0;
+    // The calendar's seconds since 1970, which the C library's time() gives
+    // the game (it seeds its random numbers with them): the system's clock,
+    // unless a device supplies its own (a demo, a test).
+    virtual int64_t calendarSeconds();
     virtual void sleepMilliseconds(uint32_t ms) = 0;
 
     // Audio output pulled through `callback`; false when there is no device.
