@@ -367,11 +367,14 @@ bool ReadDemoFile(const std::string& path, Demo* demo, std::string* error) {
         *error = path + ": cannot open: " + std::strerror(errno);
         return false;
     }
+    // A file that says at once it is too large is not read at all.
+    std::error_code failed;
+    uintmax_t size = std::filesystem::file_size(path, failed);
+    bool tooBig = !failed && size > kMaxFileBytes;
     std::string text;
     char buffer[65536];
     size_t got;
-    bool tooBig = false;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    while (!tooBig && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (text.size() + got > kMaxFileBytes) {
             tooBig = true;
             break;
