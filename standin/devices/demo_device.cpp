@@ -196,17 +196,17 @@ uint32_t DemoPlayer::ticks() {
         return now_;
     if (!clockStarted_) {
         clockStarted_ = true;
-        innerStart_ = inner_.ticks();
+        clockStart_ = Clock::now();
         demoStart_ = now_;
     }
-    // Paced: the demo's time is not handed out before the wrapped device's
-    // clock has come as far since the first read.
-    uint32_t due = innerStart_ + (now_ - demoStart_);
-    for (;;) {
-        int32_t ahead = int32_t(due - inner_.ticks());
-        if (ahead <= 0)
-            break;
-        inner_.sleepMilliseconds(uint32_t(ahead));
+    // Paced: the demo's time is not handed out before as much time has
+    // passed since the first read. The waiting is the wrapped device's (a
+    // browser gets control back meanwhile); the time is measured here, as a
+    // device's own clock may pace its readers.
+    Clock::time_point due = clockStart_ + std::chrono::milliseconds(now_ - demoStart_);
+    for (Clock::time_point at = Clock::now(); at < due; at = Clock::now()) {
+        auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(due - at).count();
+        inner_.sleepMilliseconds(uint32_t(std::max<int64_t>(ahead, 1)));
     }
     return now_;
 }

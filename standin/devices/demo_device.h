@@ -136,7 +136,8 @@ class DemoPlayer : public WrappingDevice {
     uint32_t lastFocus_ = 1, lastFocusLosses_ = 0, lastDisplayLosses_ = 0;
     uint32_t now_ = 0;
     bool clockStarted_ = false;
-    uint32_t innerStart_ = 0, demoStart_ = 0;
+    Clock::time_point clockStart_;
+    uint32_t demoStart_ = 0;
     int passes_ = 0;
     std::vector<double> passSeconds_;
     Clock::time_point started_, passStarted_;
