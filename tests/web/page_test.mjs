@@ -19,6 +19,8 @@
 //   the page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
+// - demos: "Play a demo" plays the shipped demo back to the final state it
+//   reaches on the desktop, and "Record" becomes "Stop and save";
 // - a rebuild served in place of the page: the next reload, with the offline
 //   worker in control, runs the new build.
 //
@@ -343,6 +345,43 @@ async function touch(url) {
 
 // A rebuild served where the page was (the same files under another build's
 // name): the next reload, with the offline worker in control, runs it.
+// "Play a demo" opens a file picker; the shipped demo chosen there plays
+// back in a new game to the final state it reaches on the desktop. "Record"
+// turns into "Stop and save".
+const shippedDemo = new URL('../../data/demos/whole-game.kdemo', import.meta.url).pathname;
+const shippedEnding = fs.readFileSync(
+  new URL('../data/whole-game-demo.txt', import.meta.url), 'utf8').trim();
+
+async function demo(url) {
+  step = 'demo: the buttons';
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });
+  for (const name of ['Record', 'Play a demo']) {
+    const found = await page.$(`aria/${name}[role="button"]`);
+    check(`a button named "${name}"`, !!found);
+  }
+  step = 'demo: Play a demo';
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser({ timeout: 10000 }),
+    page.click('#play-demo'),
+  ]);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), chooser.accept([shippedDemo])]);
+  step = 'demo: the playback';
+  await page.waitForFunction(() => window.kastellon && window.kastellon.demoLine,
+                             { timeout: 120000 });
+  const line = await page.evaluate(() => window.kastellon.demoLine);
+  check('the shipped demo ends in the page as on the desktop', line.endsWith(shippedEnding),
+        `${line}, expected ...${shippedEnding}`);
+  step = 'demo: Record';
+  await page.click('#record');
+  await page.waitForNavigation({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });
+  const label = await page.$eval('#record', (b) => b.textContent);
+  check('"Record" turns into "Stop and save"', label === 'Stop and save', label);
+  const header = await page.evaluate(() => FS.readFile('/recording.kdemo.part', { encoding: 'utf8' }));
+  check('the recording is under way', header.startsWith('KASTELLON DEMO\n'), header.slice(0, 40));
+}
+
 async function rebuild() {
   step = 'rebuild: reload';
   const copy = fs.mkdtempSync(path.join(work, 'page-'));
@@ -409,10 +448,16 @@ async function main() {
 
   page = await browser.newPage();
   watch(page);
+  await demo(`${served.url}?nosw`);
+  await page.close();
+
+  page = await browser.newPage();
+  watch(page);
   await rebuild();
   console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
-              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
+              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright; ' +
+              'the shipped demo through "Play a demo", "Record"; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
