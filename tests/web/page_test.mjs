@@ -373,8 +373,7 @@ async function demo(url) {
   check('the shipped demo ends in the page as on the desktop', line.endsWith(shippedEnding),
         `${line}, expected ...${shippedEnding}`);
   step = 'demo: Record';
-  await page.click('#record');
-  await page.waitForNavigation({ waitUntil: 'load' });
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#record')]);
   await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });
   const label = await page.$eval('#record', (b) => b.textContent);
   check('"Record" turns into "Stop and save"', label === 'Stop and save', label);
