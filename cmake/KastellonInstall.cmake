@@ -2,6 +2,7 @@
 # (cpack -G DEB in the build directory, or the `package` target).
 #   ${KASTELLON_INSTALL_BINDIR}/kastellon          the game's command
 #   ${KASTELLON_INSTALL_DATADIR}/                  Bilder/ and sound*.wav (tools/assetgen)
+#   ${KASTELLON_INSTALL_DATADIR}/demos/            the shipped demo
 #   share/applications/kastellon.desktop           the desktop entry
 #   share/icons/hicolor/scalable/apps/kastellon.svg
 #   share/metainfo/org.kastellon.Kastellon.metainfo.xml  the AppStream description
@@ -24,6 +25,7 @@ if(CMAKE_STRIP)
         endif()")
 endif()
 
+install(FILES data/demos/whole-game.kdemo DESTINATION ${KASTELLON_INSTALL_DATADIR}/demos)
 install(FILES data/kastellon.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/kastellon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/org.kastellon.Kastellon.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -2,13 +2,17 @@
 # absolute paths, for every CMake project that compiles them (this one, the
 # Windows build in windows/ and the browser build). Include it, then use:
 #   KASTELLON_GAME_SOURCES      the game: state/, shell/, platform/, game/, render/, sound/
-#   KASTELLON_STANDIN_SOURCES   the stand-in for the Windows interfaces (needs SDL2)
+#   KASTELLON_STANDIN_SOURCES   the stand-in for the Windows interfaces (needs SDL2),
+#                               with the C library's clock and random numbers
+#                               and the demo recorder and player
 #   KASTELLON_HEADLESS_SOURCES  the headless device (tests, benchmarks, tools)
 #   KASTELLON_SDL_SOURCES       the SDL2 device (the real window, input and sound)
 #   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop parts (not in a browser):
 #                               the window icon (include the folder that
 #                               kastellon-assetgen --icon writes into)
-#   KASTELLON_MAIN_SOURCES      main() for systems without Windows
+#   KASTELLON_MAIN_SOURCES      main() for systems without Windows, and the game
+#                               state's hash it prints after a demo (the game's
+#                               folders on the include path)
 #   KASTELLON_WEB_SOURCES       the browser's waits (with the SDL2 device, under Emscripten)
 # and KASTELLON_ROOT, the folder that holds them (also the game's include root;
 # the stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
@@ -34,6 +38,7 @@ list(TRANSFORM KASTELLON_GAME_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
 set(KASTELLON_STANDIN_SOURCES
     standin/src/bitmap_util.cpp
+    standin/src/c_library.c
     standin/src/ddraw.cpp
     standin/src/device.cpp
     standin/src/dinput.cpp
@@ -41,7 +46,9 @@ set(KASTELLON_STANDIN_SOURCES
     standin/src/mixer.cpp
     standin/src/mmio.cpp
     standin/src/pixels.cpp
-    standin/src/win32.cpp)
+    standin/src/win32.cpp
+    standin/devices/demo_device.cpp
+    standin/devices/input/demo_file.cpp)
 list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
 set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless_device.cpp)
@@ -61,6 +68,7 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
-set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
+set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp
+                           ${KASTELLON_ROOT}/standin/game_state_hash.cpp)
 set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp
                           ${KASTELLON_ROOT}/standin/devices/web_settings.cpp)

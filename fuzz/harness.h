@@ -19,6 +19,8 @@
 #include <standin/headless_device.h>
 #include <standin/surface_access.h>
 
+#include "standin/devices/input/demo_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +185,30 @@ class BitmapHarness {
     standin::HeadlessDevice device_;
     InputFile file_;
     DDCOLORKEY key_;
+};
+
+// Any bytes as a demo file through the demo reader. A refusal is one line;
+// a demo it accepts writes out as it was read: each record formatted and
+// read again gives the same record. Returns what went wrong, or nothing.
+class DemoHarness {
+  public:
+    std::string run(const uint8_t* data, size_t size) {
+        standin::Demo demo;
+        std::string error;
+        if (!standin::ParseDemo(std::string(reinterpret_cast<const char*>(data), size), &demo,
+                                &error)) {
+            if (error.empty() || error.find('\n') != std::string::npos)
+                return "a refusal is not one line: \"" + error + "\"";
+            return "";
+        }
+        for (const standin::InputRecord& record : demo.records) {
+            standin::InputRecord again;
+            std::string line = standin::FormatRecord(record);
+            if (!standin::ParseRecord(line, &again, &error) || !(again == record))
+                return "a record does not read back as written: " + line;
+        }
+        return "";
+    }
 };
 
 } // namespace fuzz

@@ -8,6 +8,9 @@
 # - the SDL device's present step per frame, in Xvfb;
 # - start-up to the first title frame, headless and with the real
 #   executable in Xvfb;
+# - the shipped demo played back as fast as it goes (--timedemo), on the
+#   headless device and with the real executable in Xvfb 1920 x 1080:
+#   passes per second and the 50th/95th/99th percentile pass times;
 # - the real executable in Xvfb, driven by xdotool: CPU time over wall time
 #   for 10 s in the title menu and 10 s of play (panning and shooting), of
 #   the game and of the X server beside it, and the game's peak resident
@@ -51,7 +54,9 @@ RUN=$BUILD/run
 PROBE=$BUILD/libkastellon-present-probe.so
 NEEDED="$PROBE $RUN/Kastellon $RUN/Bilder"
 [ -n "$SESSIONS_ONLY" ] ||
-    NEEDED="$NEEDED $BUILD/kastellon_bench $BUILD/kastellon-startup $BUILD/kastellon-headless-title"
+    NEEDED="$NEEDED $BUILD/kastellon_bench $BUILD/kastellon-startup $BUILD/kastellon-headless-title
+            $BUILD/kastellon-headless-demo"
+DEMO=$ROOT/data/demos/whole-game.kdemo
 for needed in $NEEDED; do
     [ -e "$needed" ] || { echo "missing $needed: build all targets first" >&2; exit 1; }
 done
@@ -197,6 +202,13 @@ for _ in $(seq 1 "$REPETITIONS"); do
     (cd "$RUN" && "$BUILD/kastellon-startup" env $OPENGL LD_PRELOAD="$PROBE" \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ./Kastellon 2>/dev/null) \
         >>"$OUT/startup-opengl"
+done
+
+echo "Timedemo of the shipped demo ($REPETITIONS runs each) ..." >&2
+start_x 1920x1080
+for _ in $(seq 1 "$REPETITIONS"); do
+    (cd "$RUN" && "$BUILD/kastellon-headless-demo" "$DEMO") >>"$OUT/timedemo-headless"
+    (cd "$RUN" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null         ./Kastellon --timedemo "$DEMO" 2>/dev/null) >>"$OUT/timedemo-1080"
 done
 fi
 

@@ -126,6 +126,31 @@ tables.append(("Start-up: process start to the first title frame shown (ms, medi
                 ["SDL in Xvfb 1024x768, the game's renderer", fmt(startup["game"], 1)],
                 ["SDL in Xvfb 1024x768, OpenGL forced", fmt(startup["opengl"], 1)]]))
 
+# ---- Timedemo ----
+# Lines of --timedemo: "timedemo: P of P passes in S s, R passes/s; pass
+# times 50% A ms, 95% B ms, 99% C ms; final state H".
+def timedemo(name):
+    path = os.path.join(out, f"timedemo-{name}")
+    figures = []
+    for line in open(path).read().splitlines() if os.path.exists(path) else []:
+        words = line.replace(",", "").replace(";", "").split()
+        if "passes/s" in words:
+            at = words.index("passes/s")
+            figures.append([float(words[at - 1])] +
+                           [float(words[words.index(p) + 1]) for p in ["50%", "95%", "99%"]])
+    return [median(column) for column in zip(*figures)] if figures else [None] * 4
+
+
+frame_ms = cpu_us("BM_PlayFrame/0")
+rows = []
+for label, name in [("headless", "headless"), ("SDL in Xvfb 1920x1080", "1080")]:
+    rate, p50, p95, p99 = timedemo(name)
+    rows.append([label, fmt(rate, 1), fmt(p50, 3), fmt(p95, 3), fmt(p99, 3),
+                 fmt(None if frame_ms is None else frame_ms / 1000, 3)])
+tables.append(("Timedemo of the shipped demo (medians of the runs)",
+               ["device", "passes/s", "50% ms", "95% ms", "99% ms", "play frame composed ms"],
+               rows))
+
 # ---- Sessions ----
 sessions = {}
 for line in open(os.path.join(out, "sessions")).read().splitlines() if os.path.exists(

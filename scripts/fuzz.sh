@@ -1,10 +1,10 @@
 #!/bin/sh
-# Fuzzes the two loaders that read the player's data files, each for a given
+# Fuzzes the readers of the player's files (sounds, pictures, demos), each for a given
 # time, with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, and
 # reports executions, executions per second and findings.
 #
 #   scripts/fuzz.sh [--system-sdl] [SECONDS] [TARGET...]
-#                                       (default: 300 seconds; wav bitmap)
+#                                       (default: 300 seconds; wav bitmap demo)
 #
 # SDL decodes the pictures and converts the sounds before our code sees
 # them, so it is built from Debian's source (scripts/sdl2-source.sh, once
@@ -32,7 +32,7 @@ if [ "$1" = --system-sdl ]; then
 fi
 seconds=${1:-300}
 [ $# -gt 0 ] && shift
-targets=${*:-wav bitmap settings}
+targets=${*:-wav bitmap demo settings}
 if [ "$sdl" = system ]; then
     build=${KASTELLON_FUZZ_BUILD:-$root/build-fuzz-system-sdl}
     sdl_source=
@@ -62,7 +62,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     { cat "$build.cmake.log"; exit 2; }
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 2 ] && jobs=2
-cmake --build "$build" -j"$jobs" --target fuzz_wav fuzz_bitmap fuzz_settings fuzz_seeds assets >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_wav fuzz_bitmap fuzz_demo fuzz_settings fuzz_seeds assets >/dev/null
 
 # Seeds: the fixture writers' files, then the generated data small enough to fuzz.
 rm -rf "$build/seeds"
@@ -72,6 +72,11 @@ find "$build/run/Bilder" -name '*.bmp' -size -"$max_len"c -exec cp {} "$build/se
 mkdir -p "$build/seeds/settings"
 printf 'display = window\nloudness = 40 # quieter\nkey_pan_left = A, Left\npad_back = A\n' \
     >"$build/seeds/settings/mixed.ini"
+# The shipped demo's start and end, each within the length the fuzzer tries.
+mkdir -p "$build/seeds/demo"
+head -n 700 data/demos/whole-game.kdemo >"$build/seeds/demo/whole-game-start.kdemo"
+{ head -n 5 data/demos/whole-game.kdemo; tail -n 400 data/demos/whole-game.kdemo; } \
+    >"$build/seeds/demo/whole-game-end.kdemo"
 
 mkdir -p "$build/findings"
 report="$build/fuzz-report.txt"

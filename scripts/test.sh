@@ -17,7 +17,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTELLON_SANITIZE=ON
 cmake --build build-sanitize -j"$(nproc)" --target kastellon_tests assets
 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" \
-    -E '^(screenshot_tool|assets_test.*|layering_check.*|e2e_.*|wine_.*|package_.*|command_line)$'
+    -E '^(screenshot_tool|assets_test.*|layering_check.*|e2e_.*|wine_.*|package_.*|command_line|demo_files|shipped_demo)$'
 
 # ---- The browser build, played in headless chromium ----
 # scripts/web.sh compiles SDL2 for the browser once into ~/.cache/kastellon,

@@ -9,14 +9,18 @@
 #ifdef __EMSCRIPTEN__
 #include "devices/web_settings.h"
 #endif
+#include "standin/devices/demo_device.h"
+#include "standin/game_state_hash.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -76,6 +80,7 @@ std::string ProgramName(const char* path) {
 void PrintUsage(std::FILE* out, const std::string& program) {
     std::fprintf(out,
                  "Usage: %s [--fullscreen | --window] [--config FILE]\n"
+                 "           [--record FILE | --playback FILE | --timedemo FILE]\n"
                  "       %s --settings [--config FILE]\n"
                  "       %s --help | --version\n"
                  "Kastellon, a shooting gallery: pan with the arrow keys, aim with the mouse,\n"
@@ -85,6 +90,11 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  "  --window      start in a 1024 x 768 window\n"
                  "  --config FILE read and keep the settings in FILE\n"
                  "  --settings    show the settings file's path and every setting, then exit\n"
+                 "  --record FILE      play and record the game into the demo FILE\n"
+                 "  --playback FILE    play the demo FILE back at the game's pace, then print\n"
+                 "                     its passes and a hash of the final game state\n"
+                 "  --timedemo FILE    play the demo FILE back as fast as possible, then print\n"
+                 "                     passes, seconds, passes per second and pass times\n"
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
                  "\n"
@@ -104,6 +114,79 @@ void PrintSettings(const standin::SettingsStore& store) {
 }
 #endif
 
+// --record, --playback and --timedemo: the demo a game is recorded into or
+// played back from. Its file is opened or read before the window opens, so
+// a fault ends the program at once with one line and status 2.
+struct DemoOptions {
+    enum class Mode { None, Record, Playback, Timedemo } mode = Mode::None;
+    std::string path;
+    standin::Demo demo;
+    standin::DemoWriter writer;
+    std::unique_ptr<standin::DemoRecorder> recorder;
+    std::unique_ptr<standin::DemoPlayer> player;
+
+    // Takes the option at argv[*i] if it is one of the three.
+    bool take(int argc, char** argv, int* i, std::string* error) {
+        const char* names[] = {"--record", "--playback", "--timedemo"};
+        for (int k = 0; k < 3; ++k) {
+            if (std::strcmp(argv[*i], names[k]) != 0)
+                continue;
+            if (mode != Mode::None)
+                *error = "only one of --record, --playback and --timedemo at a time";
+            else if (*i + 1 >= argc || !argv[*i + 1][0])
+                *error = std::string(names[k]) + " needs a file name";
+            else {
+                mode = Mode(k + 1);
+                path = argv[++*i];
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Before the window: the demo read, or the recording's file made.
+    bool prepare(bool* windowed, bool windowChosen, std::string* error) {
+        if (mode == Mode::Record) {
+            demo.header.gameVersion = KASTELLON_VERSION;
+            demo.header.seed = std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+            demo.header.windowed = *windowed;
+            return writer.open(path, demo.header, error);
+        }
+        if (mode == Mode::None || !standin::ReadDemoFile(path, &demo, error))
+            return mode == Mode::None;
+        if (!windowChosen)
+            *windowed = demo.header.windowed;
+        return true;
+    }
+
+    // The device the game is given.
+    standin::Device* wrap(standin::Device* device) {
+        if (mode == Mode::Record)
+            recorder = std::make_unique<standin::DemoRecorder>(*device, writer, demo.header.seed);
+        else if (mode != Mode::None)
+            player = std::make_unique<standin::DemoPlayer>(*device, demo, mode == Mode::Playback);
+        if (recorder)
+            return recorder.get();
+        return player ? static_cast<standin::Device*>(player.get()) : device;
+    }
+
+    // After the game: the recording named, or the playback's line printed.
+    bool finish(const std::string& program) {
+        std::string error;
+        if (recorder && !recorder->finish(&error)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+            return false;
+        }
+        if (player)
+            std::printf(
+                "%s\n",
+                player->summary(mode == Mode::Timedemo, standin::GameStateHashText()).c_str());
+        return true;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +194,16 @@ int main(int argc, char** argv) {
     int windowChoice = -1; // from the settings unless given here
     std::string configPath;
     bool showSettings = false;
+    DemoOptions demo;
+    std::string demoError;
     for (int i = 1; i < argc; ++i) {
+        if (demo.take(argc, argv, &i, &demoError)) {
+            if (!demoError.empty()) {
+                std::fprintf(stderr, "%s: %s\n", program.c_str(), demoError.c_str());
+                return 2;
+            }
+            continue;
+        }
         if (!std::strcmp(argv[i], "--help")) {
             PrintUsage(stdout, program);
             return 0;
@@ -141,7 +233,7 @@ int main(int argc, char** argv) {
     // In the browser the settings are the page's (its local storage); the
     // page shows the picture as it likes, so the display mode is not one.
     const standin::Settings chosen = standin::PageSettings(program);
-    const bool windowed = windowChoice == 1;
+    bool windowed = windowChoice == 1;
     (void)showSettings; // there is no file to show
     (void)configPath;
 #else
@@ -158,8 +250,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     const standin::Settings& chosen = settings.settings();
-    const bool windowed = windowChoice < 0 ? chosen.windowed : windowChoice == 1;
+    bool windowed = windowChoice < 0 ? chosen.windowed : windowChoice == 1;
 #endif
+
+    // A demo's own window mode counts unless the command line chose one.
+    if (!demo.prepare(&windowed, windowChoice >= 0, &demoError)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), demoError.c_str());
+        return 2;
+    }
 
     ChangeToDataDirectory(program);
     int result;
@@ -178,9 +276,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         });
 #endif
-        standin::SetCurrentDevice(&device);
+        standin::SetCurrentDevice(demo.wrap(&device));
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
+        if (!demo.finish(program) && result == 0)
+            result = 1;
 #ifdef __EMSCRIPTEN__
         standin::ApplyPageSettingsTo(nullptr, program);
 #endif

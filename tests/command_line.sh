@@ -92,7 +92,7 @@ statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' "$MAN_PAGE" | sed -n '/^\.TP/{n
 [ "$statuses" = "0 1 2 " ] || fail "the manual page lists the exit statuses '$statuses', not 0 1 2"
 run --help
 for option in $(grep -o -- '--[a-z]*' "$OUT/stdout" | sort -u); do
-    sed 's/\\-/-/g' "$MAN_PAGE" | grep -qx -- ".B $option" ||
+    sed 's/\\-/-/g' "$MAN_PAGE" | grep -qE -- "^\.BI? $option( \"|\$)" ||
         fail "the manual page does not describe $option"
 done
 [ "$failed" = 0 ] && echo "PASS: --help, --version and refused options"

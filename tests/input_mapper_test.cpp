@@ -289,6 +289,27 @@ TEST(InputMapperTest, UnpluggingAndTheFocus) {
     });
 }
 
+// A key or the button held by two sources: the game sees it go down when the
+// first takes it and up when the last lets go, never a press in between.
+TEST(InputMapperTest, TwoHoldersOfOneKeyOrTheButton) {
+    RunAll({
+        {"two holders letting go together between two reads",
+         {Plug(0, 1), Key(10, DIK_RIGHT, true), Pad(11, PadButton::RightShoulder, true),
+          Read(30, {0, 0, false, "R"}), Key(40, DIK_RIGHT, false),
+          Pad(41, PadButton::RightShoulder, false), Read(60, {}), Read(90, {})}},
+        {"one of two letting go: still held, then up with the last",
+         {Plug(0, 1), Key(10, DIK_RIGHT, true), Pad(11, PadButton::RightShoulder, true),
+          Read(30, {0, 0, false, "R"}), Key(40, DIK_RIGHT, false), Read(60, {0, 0, false, "R"}),
+          Pad(70, PadButton::RightShoulder, false), Read(90, {})}},
+        {"unplugged with A and the trigger held",
+         {Plug(0, 1), Pad(10, PadButton::A, true), Axis(11, PadAxis::RightTrigger, 32767),
+          Read(30, {0, 0, true}), Unplug(40, 1), Read(60, {}), Read(90, {})}},
+        {"the mouse button and A let go together",
+         {Plug(0, 1), Mouse(10, true), Pad(11, PadButton::A, true), Read(30, {0, 0, true}),
+          Mouse(40, false), Pad(41, PadButton::A, false), Read(60, {})}},
+    });
+}
+
 // ---- Touch ----
 // The game's side of a read, as it moves its crosshair: the motion per axis,
 // only when the crosshair stays within -24..1000 and -24..744.

@@ -1,7 +1,8 @@
 // The inputs the fuzz targets once found faults with, replayed through the
 // same harness on every test run (and under the sanitizers in the sanitizer
 // build): each must now be handled soundly. New findings go into
-// tests/data/fuzz-regress/bitmap or .../wav under a name that says what they hold.
+// tests/data/fuzz-regress/bitmap, .../wav or .../demo under a name that says
+// what they hold.
 #include "fuzz/harness.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,10 @@ TEST(ReliabilityFuzzRegressTest, Pictures) {
 
 TEST(ReliabilityFuzzRegressTest, Sounds) {
     ReplayAll<fuzz::WavHarness>("wav");
+}
+
+TEST(ReliabilityFuzzRegressTest, Demos) {
+    ReplayAll<fuzz::DemoHarness>("demo");
 }
 
 } // namespace

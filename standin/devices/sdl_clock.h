@@ -14,6 +14,8 @@ namespace standin {
 class SdlClock {
   public:
     uint32_t ticks() { return static_cast<uint32_t>(pacer_.read()); }
+    // The same clock read without pacing: the time input events are stamped on.
+    uint32_t now() const { return static_cast<uint32_t>(pacer_.millisecondsNow()); }
     // A frame was shown: the game's wait for its frame time, if any, is over.
     void presented() { pacer_.presented(); }
     // Sleeps until the next blank of a 60 Hz of our own.

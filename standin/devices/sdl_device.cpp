@@ -65,7 +65,7 @@ bool SdlDevice::openDisplay(int width, int height) {
     // A new window comes up in front, with the focus.
     InputEvent focus;
     focus.kind = InputEvent::Kind::FocusGained;
-    focus.time = SdlInput::Now();
+    focus.time = impl_->clock.now();
     impl_->input.mapper().handle(focus);
     return true;
 }
@@ -125,7 +125,7 @@ void SdlDevice::pumpEvents() {
             if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
                 event.type == SDL_FINGERUP)
                 d.input.mapper().setPicturePlace(d.video.picturePlace());
-            d.input.handle(event);
+            d.input.handle(event, d.clock.now());
         }
     }
 }
@@ -157,7 +157,7 @@ void SdlDevice::readKeyboard(uint8_t keys[256]) {
 
 MouseRead SdlDevice::readMouse() {
     pumpEvents();
-    return impl_->input.mapper().readMouse(SdlInput::Now(), GameCrosshair());
+    return impl_->input.mapper().readMouse(impl_->clock.now(), GameCrosshair());
 }
 
 uint32_t SdlDevice::ticks() {
@@ -200,7 +200,7 @@ void SdlDevice::messageBox(const std::string& text, const std::string& caption) 
     ShowMessageBox(text, caption, d.video.window());
     d.video.regainFocus();
     d.video.grabMouse(d.input.mapper().hasFocus());
-    d.input.mapper().dropMotion(SdlInput::Now());
+    d.input.mapper().dropMotion(d.clock.now());
 }
 
 void SdlDevice::applySettings(const Settings& settings) {

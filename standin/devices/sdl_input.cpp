@@ -234,9 +234,10 @@ void SdlInput::close() {
     controllersOpen_ = false;
 }
 
-void SdlInput::handle(const SDL_Event& sdl) {
+void SdlInput::handle(const SDL_Event& sdl, uint32_t now) {
     using Kind = InputEvent::Kind;
-    const uint32_t time = sdl.common.timestamp;
+    const uint32_t age = SDL_GetTicks() - sdl.common.timestamp;
+    const uint32_t time = int32_t(age) > 0 ? now - age : now;
     InputEvent event = Event(Kind::Key, time);
     switch (sdl.type) {
     case SDL_WINDOWEVENT:

@@ -23,13 +23,13 @@ class SdlInput {
     void open();
     void close();
 
-    // Takes one SDL event; those that are no input are ignored.
-    void handle(const SDL_Event& event);
+    // Takes one SDL event; those that are no input are ignored. `now` is the
+    // device's clock, which the events are stamped on: each event's time is
+    // `now` less its age, so the mapper never reads a clock of its own.
+    void handle(const SDL_Event& event, uint32_t now);
     InputMapper& mapper() { return mapper_; }
     // A game controller is plugged in and open.
     bool hasControllers() const { return !controllers_.empty(); }
-    // The clock the events are stamped on.
-    static uint32_t Now() { return SDL_GetTicks(); }
 
   private:
     void addController(int deviceIndex, uint32_t time);

@@ -50,6 +50,8 @@ class TickPacer {
 
     // Milliseconds since the start; may sleep (see above).
     uint64_t read();
+    // The clock in milliseconds, without pacing.
+    uint64_t millisecondsNow() const;
 
     // A frame was presented: the wait under way, if any, is over.
     void presented();
@@ -58,8 +60,6 @@ class TickPacer {
     bool waiting() const { return waiting_; }
 
   private:
-    uint64_t millisecondsNow() const;
-
     Clock& clock_;
     uint64_t margin_;
     uint64_t lastTick_ = ~uint64_t(0);

@@ -20,11 +20,13 @@
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
 // - the keyboard alone: Tab and Shift+Tab move through "Full screen",
-//   "Settings", the picture and "Play" with the focus shown (with touch
+//   "Settings", "Record", "Play a demo", the picture and "Play" with the focus shown (with touch
 //   controls, on to "Pan left", "Pan right" and "Menu"), and the game
 //   never takes Tab; the Settings dialog changes the loudness and a binding,
 //   a bad binding is named in the dialog by the game itself, and a reload
 //   keeps the changes;
+// - demos: "Play a demo" plays the shipped demo back to the final state it
+//   reaches on the desktop, and "Record" becomes "Stop and save";
 // - a rebuild served in place of the page: the next reload, with the offline
 //   worker in control, runs the new build.
 //
@@ -388,18 +390,19 @@ async function keyboard(url) {
     h1.removeAttribute('tabindex');
   });
   const order = [];
-  for (let i = 0; i < 4; i++) {
+  for (let i = 0; i < 6; i++) {
     await page.keyboard.press('Tab');
     order.push(await focused());
   }
   // From the picture too: the game never takes Tab.
   check('Tab moves through the page with the focus shown',
-        order.join(', ') === 'fullscreen, settings, canvas, play', order.join(', '));
+        order.join(', ') === 'fullscreen, settings, record, play-demo, canvas, play',
+        order.join(', '));
   await page.keyboard.down('Shift');
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
-  check('Shift+Tab goes back', (await focused()) === 'settings', await focused());
+  check('Shift+Tab goes back', (await focused()) === 'play-demo', await focused());
 
   step = 'keyboard: Settings';
   await page.focus('#settings');
@@ -449,6 +452,42 @@ async function keyboard(url) {
 
 // A rebuild served where the page was (the same files under another build's
 // name): the next reload, with the offline worker in control, runs it.
+// "Play a demo" opens a file picker; the shipped demo chosen there plays
+// back in a new game to the final state it reaches on the desktop. "Record"
+// turns into "Stop and save".
+const shippedDemo = new URL('../../data/demos/whole-game.kdemo', import.meta.url).pathname;
+const shippedEnding = fs.readFileSync(
+  new URL('../data/whole-game-demo.txt', import.meta.url), 'utf8').trim();
+
+async function demo(url) {
+  step = 'demo: the buttons';
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });
+  for (const name of ['Record', 'Play a demo']) {
+    const found = await page.$(`aria/${name}[role="button"]`);
+    check(`a button named "${name}"`, !!found);
+  }
+  step = 'demo: Play a demo';
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser({ timeout: 10000 }),
+    page.click('#play-demo'),
+  ]);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), chooser.accept([shippedDemo])]);
+  step = 'demo: the playback';
+  await page.waitForFunction(() => window.kastellon && window.kastellon.demoLine,
+                             { timeout: 120000 });
+  const line = await page.evaluate(() => window.kastellon.demoLine);
+  check('the shipped demo ends in the page as on the desktop', line.endsWith(shippedEnding),
+        `${line}, expected ...${shippedEnding}`);
+  step = 'demo: Record';
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#record')]);
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });
+  const label = await page.$eval('#record', (b) => b.textContent);
+  check('"Record" turns into "Stop and save"', label === 'Stop and save', label);
+  const header = await page.evaluate(() => FS.readFile('/recording.kdemo.part', { encoding: 'utf8' }));
+  check('the recording is under way', header.startsWith('KASTELLON DEMO\n'), header.slice(0, 40));
+}
+
 async function rebuild() {
   step = 'rebuild: reload';
   const copy = fs.mkdtempSync(path.join(work, 'page-'));
@@ -520,10 +559,16 @@ async function main() {
 
   page = await browser.newPage();
   watch(page);
+  await demo(`${served.url}?nosw`);
+  await page.close();
+
+  page = await browser.newPage();
+  watch(page);
   await rebuild();
   console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload; idle title, Play over Instructions, Escape, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
-              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; reload after a rebuild');
+              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; ' +
+              'the shipped demo through "Play a demo", "Record"; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {

@@ -114,6 +114,10 @@ class Device {
 
     // Clock: milliseconds, wrapping at 32 bits.
     virtual uint32_t ticks() = 0;
+    // The calendar's seconds since 1970, which the C library's time() gives
+    // the game (it seeds its random numbers with them): the system's clock,
+    // unless a device supplies its own (a demo, a test).
+    virtual int64_t calendarSeconds();
     virtual void sleepMilliseconds(uint32_t ms) = 0;
 
     // Audio output pulled through `callback`; false when there is no device.
@@ -130,11 +134,13 @@ class Device {
     // The loudness scales the mixed output: 0 silence .. 100 as mixed; it
     // may change while sound plays (the audio thread reads it).
     void setLoudness(int percent) { loudness_ = percent; }
-    int loudness() const { return loudness_; }
+    // Both are virtual so that a device wrapping another answers with the
+    // wrapped device's choices.
+    virtual int loudness() const { return loudness_; }
     // A file the stand-in opens in place of another, for the same name the
     // game asks for (a picture the player chose); "" goes back to the file itself.
     void replaceFile(const std::string& name, const std::string& with);
-    std::string fileFor(const std::string& name) const;
+    virtual std::string fileFor(const std::string& name) const;
 
   private:
     std::atomic<int> loudness_{100};

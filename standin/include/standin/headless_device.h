@@ -34,6 +34,7 @@ class HeadlessDevice : public Device {
     int frameLimit = 1000000;   // presenting more frames than this throws
     int desktopWidth = 1920;
     int desktopHeight = 1080;
+    int64_t calendarTime = 1000000000; // what time() gives the game: a fixed date
 
     void setTicks(uint32_t now);
     void advance(uint32_t milliseconds); // moves the clock (and renders audio)
@@ -111,6 +112,7 @@ class HeadlessDevice : public Device {
     void readKeyboard(uint8_t keys[256]) override;
     MouseRead readMouse() override;
     uint32_t ticks() override;
+    int64_t calendarSeconds() override { return calendarTime; }
     void sleepMilliseconds(uint32_t ms) override { advance(ms); }
     bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override;
     void closeAudio() override;

@@ -1,0 +1,214 @@
+#include "demo_device.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace standin {
+
+// ---- DemoRecorder ----
+
+bool DemoRecorder::finish(std::string* error) {
+    writer_.add(record_);
+    record_ = InputRecord();
+    return writer_.finish(error);
+}
+
+void DemoRecorder::pumpEvents() {
+    // A pass begins: the reads so far are the last pass's record.
+    writer_.add(record_);
+    record_ = InputRecord();
+    ++passes_;
+    inner_.pumpEvents();
+}
+
+bool DemoRecorder::takeCloseRequest() {
+    bool requested = inner_.takeCloseRequest();
+    AddRead(record_.closeRequests, requested);
+    return requested;
+}
+
+bool DemoRecorder::hasFocus() {
+    bool focus = inner_.hasFocus();
+    AddRead(record_.focus, focus);
+    return focus;
+}
+
+uint32_t DemoRecorder::focusLosses() {
+    uint32_t losses = inner_.focusLosses();
+    AddRead(record_.focusLosses, losses);
+    return losses;
+}
+
+uint32_t DemoRecorder::displayLosses() {
+    uint32_t losses = inner_.displayLosses();
+    AddRead(record_.displayLosses, losses);
+    return losses;
+}
+
+void DemoRecorder::readKeyboard(uint8_t keys[256]) {
+    inner_.readKeyboard(keys);
+    record_.keyboards.push_back(KeysDown(keys));
+}
+
+MouseRead DemoRecorder::readMouse() {
+    MouseRead read = inner_.readMouse();
+    record_.mice.push_back(read);
+    return read;
+}
+
+uint32_t DemoRecorder::ticks() {
+    uint32_t now = inner_.ticks();
+    AddRead(record_.tickSteps, now - lastTick_);
+    lastTick_ = now;
+    return now;
+}
+
+// ---- DemoPlayer ----
+
+DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, bool paced)
+    : WrappingDevice(inner), demo_(demo), paced_(paced) {
+    started_ = passStarted_ = Clock::now();
+    begin(0);
+}
+
+void DemoPlayer::begin(size_t index) {
+    index_ = index;
+    keyboard_ = mouse_ = 0;
+    if (index >= demo_.records.size()) {
+        over_ = true;
+        closes_ = focus_ = focusLosses_ = displayLosses_ = tickSteps_ = RunReader();
+        return;
+    }
+    const InputRecord& record = demo_.records[index];
+    closes_ = RunReader(&record.closeRequests);
+    focus_ = RunReader(&record.focus);
+    focusLosses_ = RunReader(&record.focusLosses);
+    displayLosses_ = RunReader(&record.displayLosses);
+    tickSteps_ = RunReader(&record.tickSteps);
+}
+
+double DemoPlayer::totalSeconds() const {
+    return passes_ > 0 ? std::chrono::duration<double>(Clock::now() - started_).count() : 0;
+}
+
+std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const {
+    char line[256];
+    std::snprintf(line, sizeof line, "%s: %d of %d passes", timed ? "timedemo" : "playback",
+                  passes_, recordedPasses());
+    std::string text = line;
+    if (timed) {
+        std::vector<double> sorted = passSeconds_;
+        std::sort(sorted.begin(), sorted.end());
+        // Nearest rank: the smallest time that `share` of the passes do not exceed.
+        auto percentile = [&](double share) {
+            if (sorted.empty())
+                return 0.0;
+            size_t rank = size_t(share * double(sorted.size()) + 0.999999);
+            return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1] * 1000;
+        };
+        double seconds = totalSeconds();
+        std::snprintf(line, sizeof line,
+                      " in %.3f s, %.1f passes/s; pass times 50%% %.3f ms, 95%% %.3f ms, 99%% "
+                      "%.3f ms",
+                      seconds, seconds > 0 ? passes_ / seconds : 0.0, percentile(0.50),
+                      percentile(0.95), percentile(0.99));
+        text += line;
+    }
+    return text + "; final state " + stateHash;
+}
+
+uint32_t DemoPlayer::nextOr(RunReader& reader, uint32_t* last) {
+    uint32_t value;
+    if (reader.next(&value))
+        *last = value;
+    return *last;
+}
+
+void DemoPlayer::waitVerticalBlank() {
+    if (paced_)
+        inner_.waitVerticalBlank();
+}
+
+void DemoPlayer::sleepMilliseconds(uint32_t ms) {
+    if (paced_)
+        inner_.sleepMilliseconds(ms);
+}
+
+void DemoPlayer::pumpEvents() {
+    // The wrapped device's window stays alive; closing it ends the playback.
+    inner_.pumpEvents();
+    if (inner_.takeCloseRequest())
+        over_ = true;
+    if (over_)
+        return;
+    Clock::time_point now = Clock::now();
+    if (passes_ > 0)
+        passSeconds_.push_back(std::chrono::duration<double>(now - passStarted_).count());
+    else
+        started_ = now;
+    passStarted_ = now;
+    begin(index_ + 1);
+    if (!over_)
+        ++passes_;
+}
+
+bool DemoPlayer::takeCloseRequest() {
+    if (over_) {
+        bool first = !closeSent_;
+        closeSent_ = true;
+        return first;
+    }
+    uint32_t none = 0;
+    return nextOr(closes_, &none) != 0;
+}
+
+bool DemoPlayer::hasFocus() {
+    return nextOr(focus_, &lastFocus_) != 0;
+}
+
+uint32_t DemoPlayer::focusLosses() {
+    return nextOr(focusLosses_, &lastFocusLosses_);
+}
+
+uint32_t DemoPlayer::displayLosses() {
+    return nextOr(displayLosses_, &lastDisplayLosses_);
+}
+
+void DemoPlayer::readKeyboard(uint8_t keys[256]) {
+    if (!over_ && keyboard_ < demo_.records[index_].keyboards.size())
+        FillKeys(demo_.records[index_].keyboards[keyboard_++], keys);
+    else
+        FillKeys({}, keys);
+}
+
+MouseRead DemoPlayer::readMouse() {
+    if (!over_ && mouse_ < demo_.records[index_].mice.size())
+        return demo_.records[index_].mice[mouse_++];
+    return MouseRead();
+}
+
+uint32_t DemoPlayer::ticks() {
+    // Past the recorded reads the clock moves a millisecond a read, so a
+    // game waiting on it never waits for ever.
+    uint32_t step;
+    now_ += tickSteps_.next(&step) ? step : 1;
+    if (!paced_)
+        return now_;
+    if (!clockStarted_) {
+        clockStarted_ = true;
+        clockStart_ = Clock::now();
+        demoStart_ = now_;
+    }
+    // Paced: the demo's time is not handed out before as much time has
+    // passed since the first read. The waiting is the wrapped device's (a
+    // browser gets control back meanwhile); the time is measured here, as a
+    // device's own clock may pace its readers.
+    Clock::time_point due = clockStart_ + std::chrono::milliseconds(now_ - demoStart_);
+    for (Clock::time_point at = Clock::now(); at < due; at = Clock::now()) {
+        auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(due - at).count();
+        inner_.sleepMilliseconds(uint32_t(std::max<int64_t>(ahead, 1)));
+    }
+    return now_;
+}
+
+} // namespace standin

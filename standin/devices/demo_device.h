@@ -1,0 +1,148 @@
+// Devices that wrap another device to record a game or play one back.
+//
+// Both keep the narrow Device interface: the wrapped device presents the
+// frames, plays the sound and shows the message boxes, while what the game
+// reads (input, the focus and the losses, the clock, the calendar's seed)
+// passes through the wrapper. The recorder hands every read on unchanged
+// and writes it into a demo; the player answers every read from the demo
+// and reads nothing of the wrapped device's input, so the game takes the
+// recorded path again, read for read.
+#pragma once
+
+#include "input/demo_file.h"
+
+#include <standin/device.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Forwards everything to the wrapped device.
+class WrappingDevice : public Device {
+  public:
+    explicit WrappingDevice(Device& inner) : inner_(inner) {}
+
+    bool openVideo(std::string* error) override { return inner_.openVideo(error); }
+    void desktopSize(int* width, int* height) override { inner_.desktopSize(width, height); }
+    bool openDisplay(int width, int height) override { return inner_.openDisplay(width, height); }
+    void closeDisplay() override { inner_.closeDisplay(); }
+    void present(const uint16_t* pixels, int pitch, int width, int height) override {
+        inner_.present(pixels, pitch, width, height);
+    }
+    void waitVerticalBlank() override { inner_.waitVerticalBlank(); }
+    bool pictureShown() override { return inner_.pictureShown(); }
+    void pumpEvents() override { inner_.pumpEvents(); }
+    bool takeCloseRequest() override { return inner_.takeCloseRequest(); }
+    bool hasFocus() override { return inner_.hasFocus(); }
+    uint32_t focusLosses() override { return inner_.focusLosses(); }
+    uint32_t displayLosses() override { return inner_.displayLosses(); }
+    void readKeyboard(uint8_t keys[256]) override { inner_.readKeyboard(keys); }
+    MouseRead readMouse() override { return inner_.readMouse(); }
+    uint32_t ticks() override { return inner_.ticks(); }
+    int64_t calendarSeconds() override { return inner_.calendarSeconds(); }
+    void sleepMilliseconds(uint32_t ms) override { inner_.sleepMilliseconds(ms); }
+    bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override {
+        return inner_.openAudio(wanted, std::move(callback), obtained);
+    }
+    void closeAudio() override { inner_.closeAudio(); }
+    void soundStarted() override { inner_.soundStarted(); }
+    void messageBox(const std::string& text, const std::string& caption) override {
+        inner_.messageBox(text, caption);
+    }
+    int loudness() const override { return inner_.loudness(); }
+    std::string fileFor(const std::string& name) const override { return inner_.fileFor(name); }
+
+  protected:
+    Device& inner_;
+};
+
+// Records what the game reads of the wrapped device into an open demo.
+class DemoRecorder : public WrappingDevice {
+  public:
+    // `seed` is what the game's calendar clock gives it (it is in the
+    // demo's header).
+    DemoRecorder(Device& inner, DemoWriter& writer, int64_t seed)
+        : WrappingDevice(inner), writer_(writer), seed_(seed) {}
+
+    // Writes the last record and gives the demo its name.
+    bool finish(std::string* error);
+    int passes() const { return passes_; }
+
+    void pumpEvents() override;
+    bool takeCloseRequest() override;
+    bool hasFocus() override;
+    uint32_t focusLosses() override;
+    uint32_t displayLosses() override;
+    void readKeyboard(uint8_t keys[256]) override;
+    MouseRead readMouse() override;
+    uint32_t ticks() override;
+    int64_t calendarSeconds() override { return seed_; }
+
+  private:
+    DemoWriter& writer_;
+    int64_t seed_;
+    InputRecord record_;
+    uint32_t lastTick_ = 0;
+    int passes_ = 0;
+};
+
+// Plays a demo back. Paced, the clock the game reads keeps to the wrapped
+// device's, so the game runs at its own speed; unpaced (a timedemo) the game
+// runs as fast as the machine allows: no frame waits and no sleeps, every
+// frame still drawn and presented. When the demo runs out, or the wrapped
+// device's window is asked to close, the game is asked to close.
+class DemoPlayer : public WrappingDevice {
+  public:
+    DemoPlayer(Device& inner, const Demo& demo, bool paced);
+
+    // Passes played and the demo's own count (its records after the first,
+    // which holds what start-up read).
+    int passes() const { return passes_; }
+    int recordedPasses() const { return demo_.records.empty() ? 0 : int(demo_.records.size()) - 1; }
+    // The wall-clock time of each pass but the last, in seconds, and the time
+    // from the first pass until now.
+    const std::vector<double>& passSeconds() const { return passSeconds_; }
+    double totalSeconds() const;
+    // The line printed when the game has ended: passes and the final state
+    // (`stateHash`); for a timedemo also the seconds, passes per second and
+    // the 50th, 95th and 99th percentile pass times.
+    std::string summary(bool timed, const std::string& stateHash) const;
+
+    void waitVerticalBlank() override;
+    void pumpEvents() override;
+    bool takeCloseRequest() override;
+    bool hasFocus() override;
+    uint32_t focusLosses() override;
+    uint32_t displayLosses() override;
+    void readKeyboard(uint8_t keys[256]) override;
+    MouseRead readMouse() override;
+    uint32_t ticks() override;
+    int64_t calendarSeconds() override { return demo_.header.seed; }
+    void sleepMilliseconds(uint32_t ms) override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    void begin(size_t index);
+    uint32_t nextOr(RunReader& reader, uint32_t* last);
+
+    const Demo& demo_;
+    bool paced_;
+    size_t index_ = 0;
+    bool over_ = false;      // the demo ran out or the window was closed
+    bool closeSent_ = false; // the game was asked to close for it
+    RunReader closes_, focus_, focusLosses_, displayLosses_, tickSteps_;
+    size_t keyboard_ = 0, mouse_ = 0;
+    uint32_t lastFocus_ = 1, lastFocusLosses_ = 0, lastDisplayLosses_ = 0;
+    uint32_t now_ = 0;
+    bool clockStarted_ = false;
+    Clock::time_point clockStart_;
+    uint32_t demoStart_ = 0;
+    int passes_ = 0;
+    std::vector<double> passSeconds_;
+    Clock::time_point started_, passStarted_;
+};
+
+} // namespace standin

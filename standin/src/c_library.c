@@ -1,0 +1,67 @@
+/* The C library's calendar clock and random numbers as the stand-in gives
+ * them to the game. The game seeds rand() with time(NULL) once at start-up
+ * and draws the crate's places from it, so both must come from below the
+ * game for a demo to play back: time() asks the device (a recording hands
+ * the seed on, a playback hands it back), and rand() is one generator on
+ * every platform the stand-in runs on. It is the sequence of the GNU C
+ * library's rand(), so games on Linux stay as they were, and a browser
+ * build (whose C library draws another sequence) drops the crate where the
+ * desktop does. */
+#include <stdint.h>
+#include <stdlib.h>
+#include <time.h>
+
+int64_t StandinCalendarSeconds(void);
+
+time_t time(time_t* out) {
+    time_t now = (time_t)StandinCalendarSeconds();
+    if (out)
+        *out = now;
+    return now;
+}
+
+/* An additive feedback generator over 31 words, r[i] = r[i-31] + r[i-3],
+ * seeded through the Park-Miller generator and run 310 steps before its
+ * first result, as glibc's TYPE_3 random() is. */
+enum { kWords = 31, kSeparation = 3 };
+static int32_t words[kWords];
+static int front = kSeparation, rear = 0;
+static int seeded = 0;
+
+static int32_t Step(void) {
+    uint32_t value = (uint32_t)words[front] + (uint32_t)words[rear];
+    words[front] = (int32_t)value;
+    front = (front + 1) % kWords;
+    rear = (rear + 1) % kWords;
+    return (int32_t)(value >> 1);
+}
+
+void srand(unsigned int seed) {
+    int32_t word;
+    int i;
+    if (seed == 0)
+        seed = 1;
+    words[0] = (int32_t)seed;
+    word = (int32_t)seed;
+    for (i = 1; i < kWords; ++i) {
+        /* 16807 * word % 2147483647 without overflowing 31 bits */
+        int32_t hi = word / 127773;
+        int32_t lo = word % 127773;
+        word = 16807 * lo - 2836 * hi;
+        if (word < 0)
+            word += 2147483647;
+        words[i] = word;
+    }
+    front = kSeparation;
+    rear = 0;
+    for (i = 0; i < kWords * 10; ++i)
+        Step();
+    seeded = 1;
+}
+
+int rand(void) {
+    /* Unseeded, rand() draws as if seeded with 1. */
+    if (!seeded)
+        srand(1);
+    return Step();
+}
