@@ -341,6 +341,18 @@ async function touch(url) {
   check('the page neither scrolls nor zooms upright', await notMoved());
 }
 
+// Opened as a file, the page names its version and says which command
+// serves it, instead of failing to fetch.
+async function asFile() {
+  step = 'opened as a file';
+  await page.goto(`file://${path.resolve(pageDir, 'index.html')}`, { waitUntil: 'load' });
+  const version = await page.$eval('#version', (e) => e.textContent);
+  check('the header shows the version', /^[0-9]+(\.[0-9]+)+$/.test(version), version);
+  const text = await page.$eval('#message-text', (e) => e.textContent);
+  check('a page opened as a file says which command serves it',
+        text.includes('web server') && text.includes('python3 -m http.server'), text);
+}
+
 // A rebuild served where the page was (the same files under another build's
 // name): the next reload, with the offline worker in control, runs it.
 async function rebuild() {
@@ -409,10 +421,16 @@ async function main() {
 
   page = await browser.newPage();
   watch(page);
+  await asFile();
+  await page.close();
+
+  page = await browser.newPage();
+  watch(page);
   await rebuild();
   console.log('PASS: idle title, Play over Instructions, Escape, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
-              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright; reload after a rebuild');
+              'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright; ' +
+              'opened as a file; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
