@@ -18,10 +18,10 @@ static const int crosshairStartY = 340;
 // The limits of the crosshair's centre: a mouse motion that would take it
 // past one is dropped on that axis (MoveCrosshair). Defined with the state,
 // where the SDL device's touch aiming reads them too (game_reads.h).
-extern const int crosshairLeft;   // -24
-extern const int crosshairRight;  // 1000
-extern const int crosshairTop;    // -24
-extern const int crosshairBottom; // 744
+extern const int crosshairLeft;
+extern const int crosshairRight;
+extern const int crosshairTop;
+extern const int crosshairBottom;
 
 extern int crosshairX; // crosshair centre, screen x: within its limits (MoveCrosshair, NewGame)
 extern int crosshairY; // crosshair centre, screen y: within its limits (MoveCrosshair, NewGame)
