@@ -10,6 +10,9 @@
 #   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop parts (not in a browser):
 #                               the window icon (include the folder that
 #                               kastellon-assetgen --icon writes into)
+#   KASTELLON_X11_SOURCES       the SDL2 device's message box placement on an X
+#                               server without a window manager (Xlib; with
+#                               KASTELLON_HAVE_X11 defined)
 #   KASTELLON_MAIN_SOURCES      main() for systems without Windows, and the game
 #                               state's hash it prints after a demo (the game's
 #                               folders on the include path)
@@ -68,6 +71,7 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
+set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/bare_x_box.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp
                            ${KASTELLON_ROOT}/standin/game_state_hash.cpp)
 set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp

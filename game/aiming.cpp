@@ -10,9 +10,9 @@
 // Applies the mouse motion per axis, only when the crosshair stays within
 // its limits; a move past a limit is dropped whole, not clamped.
 void MoveCrosshair() {
-    if (crosshairX + mouseState.lX <= 1000 && crosshairX + mouseState.lX >= -24)
+    if (crosshairX + mouseState.lX <= crosshairRight && crosshairX + mouseState.lX >= crosshairLeft)
         crosshairX += mouseState.lX;
-    if (crosshairY + mouseState.lY <= 744 && crosshairY + mouseState.lY >= -24)
+    if (crosshairY + mouseState.lY <= crosshairBottom && crosshairY + mouseState.lY >= crosshairTop)
         crosshairY += mouseState.lY;
 }
 

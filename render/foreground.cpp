@@ -90,7 +90,8 @@ void DrawForeground() {
     DrawMeerkats();
     DrawRocks();
     DrawCrateAndParachute();
-    DrawPicture(crosshairX - 23, crosshairY - 23, crosshairX + 28, crosshairY + 28, imgFadenkreuz);
+    DrawPicture(crosshairX - crosshairBefore, crosshairY - crosshairBefore,
+                crosshairX + crosshairAfter, crosshairY + crosshairAfter, imgFadenkreuz);
     // The rifle covers the crosshair where they overlap.
     DrawPicture(50, 650, 450, 753, imgGewehr);
     DrawAmmoCounter();

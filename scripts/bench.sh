@@ -68,19 +68,12 @@ case "$MARKDOWN" in
 *) MARKDOWN=$ROOT/$MARKDOWN ;;
 esac
 
+# A private X server of the given size (WIDTHxHEIGHT); sets DISPLAY. At exit
+# the game and the server are stopped and the work folder removed.
+. "$ROOT/scripts/xserver.sh"
 OUT=$(mktemp -d)
 XVFB_PID=
-GAME_PID=
-cleanup() {
-    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-    rm -rf "$OUT"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-# A private X server of the given size (WIDTHxHEIGHT); sets DISPLAY.
-. "$ROOT/scripts/xserver.sh"
+xserver_clean_up_at_exit "$OUT"
 start_x() {
     xserver_start "$1" || exit 1
     XVFB_PID=$XSERVER_PID

@@ -19,6 +19,11 @@
 #                   release there are replaced, nothing else is touched)
 # Needs what scripts/install-deps.sh --dev installs (dpkg-dev, MinGW-w64,
 # NSIS, Emscripten). NEWS.md must have an entry for the version.
+#
+# The same commit gives the same bytes, in any folder and on any machine with
+# the same Debian packages: every date in the files is SOURCE_DATE_EPOCH
+# (the commit's time unless it is set already), archives list their members
+# sorted with fixed owners and modes, and the binaries hold no build folder.
 set -e
 cd "$(dirname "$0")/.."
 
@@ -41,7 +46,7 @@ while [ $# -gt 0 ]; do
         shift
         ;;
     -h | --help)
-        sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) usage ;;
@@ -53,6 +58,15 @@ die() {
     exit 1
 }
 absolute() { (cd "$1" && pwd); }
+
+if [ -z "$SOURCE_DATE_EPOCH" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        die "not a git clone: set SOURCE_DATE_EPOCH to the release's time (seconds since 1970)"
+fi
+case "$SOURCE_DATE_EPOCH" in
+'' | *[!0-9]*) die "SOURCE_DATE_EPOCH is not a number of seconds: '$SOURCE_DATE_EPOCH'" ;;
+esac
+export SOURCE_DATE_EPOCH
 
 # ---- The native build, with the Windows build ----
 if [ -z "$build" ]; then
@@ -93,11 +107,18 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$stage/cpack" >"$stage/cpac
     die "cpack failed: $(cat "$stage/cpack.log")"
 deb=$stage/cpack/kastellon_${version}_amd64.deb
 [ -f "$deb" ] || die "cpack made no $(basename "$deb")"
-cp "$deb" "$setup" "$winzip" "$out/"
+cp "$deb" "$setup" "$out/"
+# The zips are made here with the release's date (a build folder made earlier
+# holds a Windows zip of its own time).
+windows=Kastellon-$version
+mkdir "$stage/$windows"
+cp -R "$build/windows-dist/." "$stage/$windows/"
+cp LICENSE "$stage/$windows/"
+python3 scripts/zip_folder.py "$out/$(basename "$winzip")" "$stage/$windows"
 web=kastellon-$version-web
 mkdir "$stage/$web"
 cp -R "$page/." "$stage/$web/"
-(cd "$stage" && cmake -E tar cf "$out/$web.zip" --format=zip "$web")
+python3 scripts/zip_folder.py "$out/$web.zip" "$stage/$web"
 (cd "$out" && sha256sum -- "kastellon_${version}_amd64.deb" "$(basename "$setup")" \
     "$(basename "$winzip")" "$web.zip" >SHA256SUMS)
 echo "release.sh: Kastellon $version in $out:" >&2

@@ -28,21 +28,15 @@ for tool in wine wineserver Xvfb xdotool; do
     command -v $tool >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
 
-WORK=$(mktemp -d)
-XVFB_PID=
-GAME_PID=
-cleanup() {
-    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
+# At exit the game, Wine's server and the X server are stopped and the work
+# folder removed.
 . "$(dirname "$0")/xserver.sh"
+WORK=$(mktemp -d)
+clean_up_more() {
+    WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null || true
+}
+xserver_clean_up_at_exit "$WORK"
 xserver_start 1024x768 -r || exit 1
-XVFB_PID=$XSERVER_PID
 . "$(dirname "$0")/wine_prefix.sh"
 wine_prefix_make "$WORK"
 if [ -n "$WINE_RENDERER" ]; then

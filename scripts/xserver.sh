@@ -3,6 +3,11 @@
 #   xserver_start [WIDTHxHEIGHT [Xvfb option...]] || exit 1
 #   ...                      DISPLAY names the server; XSERVER_PID is its process
 #   xserver_stop
+# A script that runs a program in the server cleans up with
+#   xserver_clean_up_at_exit FOLDER
+# at its exit, also after Ctrl+C or a kill: the process in GAME_PID is
+# killed, the script's own function clean_up_more runs when it defines one,
+# the server stops and FOLDER is removed.
 # The server picks a free display number itself and reports it (-displayfd),
 # so that servers started by other programs at the same time never collide.
 # It listens on no TCP port. The screen is 24 bits deep, 1024x768 by default.
@@ -48,4 +53,19 @@ xserver_stop() {
     fi
     XSERVER_PID=
     return 0
+}
+
+xserver_clean_up_at_exit() {
+    _xserver_work=$1
+    GAME_PID=
+    trap _xserver_clean_up EXIT
+    trap 'exit 1' INT TERM
+}
+
+_xserver_clean_up() {
+    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    command -v clean_up_more >/dev/null && clean_up_more
+    xserver_stop
+    wait 2>/dev/null || true
+    rm -rf "$_xserver_work"
 }

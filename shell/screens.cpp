@@ -48,7 +48,8 @@ static void DrawScreenPicture(LPDIRECTDRAWSURFACE picture, DWORD flags) {
 
 static void DrawMenuCrosshair() {
     RECT rect;
-    SetRect(&rect, crosshairX - 23, crosshairY - 23, crosshairX + 28, crosshairY + 28);
+    SetRect(&rect, crosshairX - crosshairBefore, crosshairY - crosshairBefore,
+            crosshairX + crosshairAfter, crosshairY + crosshairAfter);
     backBuffer->Blt(&rect, imgFadenkreuz, NULL, DDBLT_KEYSRC | DDBLT_WAIT, NULL);
 }
 

@@ -59,13 +59,14 @@ void DrawFrame() {
 }
 
 // One play frame: background loop, input, update and draw, flip, and the wait
-// that makes the frame last at least 30 ms from the start of the pass.
+// that makes the frame last at least playFrameMilliseconds from the start of
+// the pass.
 static void RunPlayFrame() {
     xxxDSound_Loop(soundBuffers[soundBackground], 0, -2500, 1);
     HandlePlayInput();
     DrawFrame();
     primarySurface->Flip(NULL, DDFLIP_WAIT);
-    while ((DWORD)(GetTickCount() - frameStartTick) < 30) {
+    while ((DWORD)(GetTickCount() - frameStartTick) < (DWORD)playFrameMilliseconds) {
     }
 }
 

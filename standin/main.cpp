@@ -36,7 +36,8 @@ bool HoldsGameData(const std::string& directory) {
 // The pictures and sounds are read relative to the working directory. When it
 // holds none, the directory next to the executable and then the installed data
 // directory (found from the executable's own place, so an installed tree can
-// be moved, then where it was configured) are tried. With none of them the
+// be moved, then where it was configured, last where the package puts it) are
+// tried. With none of them the
 // player is told where the game looked, and it starts all the same (its own
 // message boxes then name each file it cannot load).
 void ChangeToDataDirectory(const std::string& program) {
@@ -53,6 +54,7 @@ void ChangeToDataDirectory(const std::string& program) {
         SDL_free(base);
     }
     candidates.push_back(KASTELLON_DATA_DIR);
+    candidates.push_back(KASTELLON_PACKAGE_DATA_DIR);
     std::vector<std::string> looked;
     for (const std::string& directory : candidates) {
         if (HoldsGameData(directory) && chdir(directory.c_str()) == 0)
@@ -98,7 +100,10 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
                  "\n"
-                 "Alt+Enter switches between full screen and the window while the game runs.\n",
+                 "Controls: the mouse aims, the left button fires (when released), the Left\n"
+                 "and Right arrow keys pan, Escape goes back to the title menu, Alt+Enter\n"
+                 "switches between full screen and the window. A game controller (left stick,\n"
+                 "A, shoulder buttons, B) and a touch screen work as well.\n",
                  program.c_str(), program.c_str(), program.c_str());
 }
 

@@ -2,6 +2,11 @@
 // process starts, and the two resets that put part of it back.
 #include "state/game_state.h"
 
+const int crosshairLeft = -24;
+const int crosshairRight = 1000;
+const int crosshairTop = -24;
+const int crosshairBottom = 744;
+
 int crosshairX = crosshairStartX;
 int crosshairY = crosshairStartY;
 float scrollX = 0.0f;

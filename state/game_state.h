@@ -15,9 +15,17 @@
 static const int crosshairStartX = 500;
 static const int crosshairStartY = 340;
 
-extern int crosshairX;          // crosshair centre, screen x: -24 to 1000 (MoveCrosshair, NewGame)
-extern int crosshairY;          // crosshair centre, screen y: -24 to 744 (MoveCrosshair, NewGame)
-extern float scrollX;           // pan of the view: a multiple of 10, -1970 to 0 (HandlePlayInput)
+// The limits of the crosshair's centre: a mouse motion that would take it
+// past one is dropped on that axis (MoveCrosshair). Defined with the state,
+// where the SDL device's touch aiming reads them too (game_reads.h).
+extern const int crosshairLeft;
+extern const int crosshairRight;
+extern const int crosshairTop;
+extern const int crosshairBottom;
+
+extern int crosshairX; // crosshair centre, screen x: within its limits (MoveCrosshair, NewGame)
+extern int crosshairY; // crosshair centre, screen y: within its limits (MoveCrosshair, NewGame)
+extern float scrollX;  // pan of the view: a multiple of 10, -1970 to 0 (HandlePlayInput)
 extern BYTE keyboardState[256]; // last keyboard read: 0x80 for a key held (PollInput)
 extern DIMOUSESTATE mouseState; // last mouse read, motion since the one before (PollInput)
 // The click latch, set by UpdateClickLatch and cleared by firing and by the screens.

@@ -12,6 +12,18 @@
 static const int screenWidth = 1024;
 static const int screenHeight = 768;
 
+// ---- The crosshair ----
+// Its picture spans from crosshairBefore pixels left of and above its centre
+// to crosshairAfter right of and below it. (The limits of the centre stand
+// with the game's state, state/game_state.h.)
+static const int crosshairBefore = 23;
+static const int crosshairAfter = 28;
+
+// ---- Time ----
+// A play frame lasts at least this many milliseconds: the main loop waits
+// out the rest after the flip.
+static const int playFrameMilliseconds = 30;
+
 // ---- The layers: an element's screen x is scrollX * factor + its offset ----
 // The sky moves with the pan. The distant wall and its soldiers move
 // distantFactor times as fast; the main wall, the ground, the gate, the

@@ -25,6 +25,12 @@ run --help
 [ "$code" = 0 ] || fail "--help exits $code"
 grep -q '^Usage: .*--window' "$OUT/stdout" || fail "--help prints no usage: $(cat "$OUT/stdout")"
 [ -s "$OUT/stderr" ] && fail "--help writes to standard error: $(cat "$OUT/stderr")"
+# The controls, in a few lines: aim, fire, pan, back to the menu, the window.
+for control in "mouse aims" "left button fires" "Left" "Right arrow keys pan" "Escape" \
+    "Alt+Enter" "game controller" "touch"; do
+    grep -A6 '^Controls:' "$OUT/stdout" | grep -q "$control" ||
+        fail "--help's controls do not name '$control': $(cat "$OUT/stdout")"
+done
 
 run --version
 [ "$code" = 0 ] || fail "--version exits $code"
@@ -50,10 +56,18 @@ for args in "--window" "--fullscreen" "--fullscreen --window"; do
     [ "$code" = 1 ] && grep -q "display" "$OUT/stderr" ||
         fail "'$args' without a display: exit $code, $(cat "$OUT/stderr")"
 done
+# A display that cannot be opened: the game's one line and no other (the
+# windowing libraries keep their own complaints).
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY=:4711 "$GAME" \
+    >"$OUT/stdout" 2>"$OUT/stderr"
+code=$?
+[ "$code" = 1 ] && [ "$(grep -c . "$OUT/stderr")" = 1 ] && grep -q "display" "$OUT/stderr" ||
+    fail "with an unusable display: exit $code, $(cat "$OUT/stderr")"
 # Started where no data can be found (the executable alone in a folder,
 # started from an empty one): before anything else, one line names every
 # folder looked in: the working folder, the executable's, the installed data
-# folder relative to it and the one the build was configured for.
+# folder relative to it, the one the build was configured for and, last,
+# where the package puts it.
 mkdir -p "$OUT/bin" "$OUT/empty"
 cp "$GAME" "$OUT/bin/Kastellon"
 (cd "$OUT/empty" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$OUT/bin/Kastellon") \
@@ -63,8 +77,12 @@ case $first in
 "Kastellon: the game's pictures and sounds (a Bilder folder) were not found in $OUT/empty, $OUT/bin, "*) ;;
 *) fail "without data the first line is: $first" ;;
 esac
-printf '%s\n' "$first" | grep -q "share/games/kastellon" ||
+printf '%s\n' "$first" | grep -q "share/games/kastellon, " ||
     fail "without data the installed folder is not named: $first"
+case $first in
+*", /usr/share/games/kastellon") ;;
+*) fail "without data the package's folder is not the last one named: $first" ;;
+esac
 [ "$(grep -c . "$OUT/stderr")" = 2 ] || fail "without data and display: $(cat "$OUT/stderr")"
 
 # The settings: the first start writes the defaults; --settings shows every

@@ -21,16 +21,7 @@ namespace {
 
 // ---- The stand-in's interfaces on their own ----
 
-class LossInterfaceTest : public GameTest {
-  protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_EQ(InitWindow(GetModuleHandleA(NULL), SW_SHOWDEFAULT), 1);
-        ASSERT_EQ(InitDirectX(hwnd), 1);
-    }
-};
+class LossInterfaceTest : public DisplayTest {};
 
 TEST_F(LossInterfaceTest, AFocusLossUnacquiresBothDevicesUntilAcquiredInFront) {
     for (LPDIRECTINPUTDEVICE8A input : {keyboardDevice, mouseDevice}) {

@@ -4,6 +4,7 @@
 // through the press latch, panning, Escape, unplugging, the focus), and
 // fingers on the picture aiming directly.
 #include "standin/devices/input/input_mapper.h"
+#include "state/game_state.h"
 
 #include <dinput.h>
 
@@ -312,11 +313,11 @@ TEST(InputMapperTest, TwoHoldersOfOneKeyOrTheButton) {
 
 // ---- Touch ----
 // The game's side of a read, as it moves its crosshair: the motion per axis,
-// only when the crosshair stays within -24..1000 and -24..744.
+// only when the crosshair stays within its limits.
 void MoveLikeTheGame(CrosshairAt* at, const standin::MouseRead& read) {
-    if (at->x + read.dx >= -24 && at->x + read.dx <= 1000)
+    if (at->x + read.dx >= at->left && at->x + read.dx <= at->right)
         at->x += read.dx;
-    if (at->y + read.dy >= -24 && at->y + read.dy <= 744)
+    if (at->y + read.dy >= at->top && at->y + read.dy <= at->bottom)
         at->y += read.dy;
 }
 
@@ -377,11 +378,11 @@ struct TouchCase {
     PicturePlace place = PicturePlace();
 };
 
-// The crosshair starts where a new game puts it.
+// The crosshair starts where a new game puts it, within the game's limits.
 void RunTouch(const TouchCase& c) {
     InputMapper mapper;
     mapper.setPicturePlace(c.place);
-    CrosshairAt crosshair{500, 340};
+    CrosshairAt crosshair{500, 340, crosshairLeft, crosshairTop, crosshairRight, crosshairBottom};
     int reads = 0;
     uint32_t now = 0;
     for (const TouchStep& step : c.steps) {
@@ -413,9 +414,9 @@ TEST(InputMapperTest, AFingerPutsTheCrosshairUnderItAtAnyPictureSize) {
     for (const TouchCase& c : std::vector<TouchCase>{
              {"the picture fills the window", tap(0.1f, 0.25f, 102, 192)},
              {"the picture's top left corner", tap(0, 0, 0, 0)},
-             // The game keeps the crosshair's centre within -24..1000 and
-             // -24..744: past them the finger's place is clamped, never
-             // sent as a motion the game would drop.
+             // The game keeps the crosshair's centre within its limits
+             // (-24..1000, -24..744): past them the finger's place is
+             // clamped, never sent as a motion the game would drop.
              {"the bottom right corner: at the crosshair's limits", tap(1, 1, 1000, 744)},
              {"a wide window, bars left and right", tap(0.3125f, 0.25f, 256, 192),
               Place(1920, 1080, 240, 0, 1440, 1080)},

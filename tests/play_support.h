@@ -147,14 +147,12 @@ inline void CompareWithStored(const std::string& name, const std::string& actual
 
 // Play with the display, clipper and target tables set up as start-up leaves
 // them, without pictures or sounds unless a test installs them.
-class PlayTest : public GameTest {
+class PlayTest : public DisplayTest {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
+        DisplayTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(InitWindow(GetModuleHandleA(NULL), SW_SHOWDEFAULT), 1);
-        ASSERT_EQ(InitDirectX(hwnd), 1);
         InitClipper();
         ResetTargetTables();
         menuActive = 0;

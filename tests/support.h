@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include "platform/platform.h"
+#include "shell/shell.h"
+
 #include <standin/headless_device.h>
 
 #include <gtest/gtest.h>
@@ -33,4 +36,16 @@ class GameTest : public ::testing::Test {
     }
 
     standin::HeadlessDevice device;
+};
+
+// The window and the display set up as start-up makes them.
+class DisplayTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(InitWindow(GetModuleHandleA(NULL), SW_SHOWDEFAULT), 1);
+        ASSERT_EQ(InitDirectX(hwnd), 1);
+    }
 };

@@ -26,6 +26,7 @@
 #include <mmsystem.h>
 
 #include "standin/devices/tick_pacer.h"
+#include "state/world.h"
 
 #undef GetTickCount
 #undef PeekMessage
@@ -71,7 +72,7 @@ const DWORD tickAtStart = GetTickCount();
 standin::TickPacer::Micros lastReturn(-1);
 
 constexpr standin::TickPacer::Micros kFrameWork(2000); // a gap that is the frame's work
-constexpr DWORD kFrame = 30;                           // the game's frame in milliseconds
+constexpr DWORD kFrame = playFrameMilliseconds;        // the game's frame
 
 DWORD lastEmptyPeek = 0;  // when a call last found no message
 bool peekedEmpty = false; // the last call found none

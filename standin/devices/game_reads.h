@@ -6,8 +6,9 @@
 // The motion that brings the crosshair to the finger is therefore worked out
 // from where the crosshair is at the moment of the read, as the game holds
 // it (crosshairX and crosshairY, its centre in screen pixels, defined with
-// the rest of the process-wide state), rather than by keeping a copy of the
-// game's crosshair rule here that could drift from it.
+// the rest of the process-wide state), within the limits the game keeps it
+// in (defined there as well), rather than by keeping a copy of the game's
+// crosshair rule here that could drift from it.
 //
 // The title menu, the instructions and the credits draw the same picture
 // pass after pass until input arrives: they read no clock and nothing moves
@@ -19,8 +20,12 @@
 // know nothing of it. The declarations have the game's own types.
 #pragma once
 
-#include "input/touch_source.h"
+#include "input/picture_place.h"
 
+extern const int crosshairLeft;
+extern const int crosshairRight;
+extern const int crosshairTop;
+extern const int crosshairBottom;
 extern int crosshairX;
 extern int crosshairY;
 extern unsigned char programRunning;
@@ -31,7 +36,8 @@ extern unsigned char creditsActive;
 namespace standin {
 
 inline CrosshairAt GameCrosshair() {
-    return CrosshairAt{::crosshairX, ::crosshairY};
+    return CrosshairAt{::crosshairX,   ::crosshairY,     ::crosshairLeft,
+                       ::crosshairTop, ::crosshairRight, ::crosshairBottom};
 }
 
 // The title menu, the instructions or the credits (shown once the main loop

@@ -1,6 +1,7 @@
 #include "sdl_video.h"
 
 #include <standin/pixel_convert.h>
+#include "quiet_stderr.h"
 #ifdef __EMSCRIPTEN__
 #include "web_platform.h"
 #else
@@ -66,7 +67,14 @@ std::string VideoFailure() {
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     if (!asked && !(x11 && *x11) && !(wayland && *wayland))
         return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // The windowing libraries SDL tries print complaints of their own (an
+    // unset XDG_RUNTIME_DIR, say); the player reads SDL's reason in ours.
+    int failed;
+    {
+        [[maybe_unused]] QuietStderr quiet;
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (failed != 0)
         return std::string("cannot open a display: ") + SDL_GetError();
     // Without a display SDL falls back to drivers that show nothing; a player
     // must be told instead, unless those drivers were asked for by name.

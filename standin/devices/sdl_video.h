@@ -5,7 +5,7 @@
 #pragma once
 
 #include "frame_scaler.h"
-#include "input/touch_source.h"
+#include "input/picture_place.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,9 @@
 # native build with its Windows build, the browser page): every file of the
 # release is there under the version's name, the sums verify, the .deb is the
 # package of that version, and each zip unpacks to its folder: the browser
-# page's files and the Windows build's, byte for byte.
+# page's files and the Windows build's, byte for byte. Run a second time,
+# later and into another folder (whose path holds a space), it makes the
+# same bytes: the package and the zips are made anew on each run.
 # Usage: release_test.sh BUILD_DIR PAGE_DIR
 # Skipped (77) without dpkg-deb, the installer or the page.
 BUILD=$1
@@ -29,13 +31,12 @@ arch=$(sed -n 's/^KASTELLON_WINDOWS_ARCH:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 mkdir "$WORK/dist"
-echo "not ours" >"$WORK/dist/notes.txt"
 sh "$root/scripts/release.sh" --build "$BUILD" --web "$PAGE" --out "$WORK/dist" \
     >"$WORK/release.log" 2>&1 || fail "release.sh failed: $(cat "$WORK/release.log")"
 dist=$WORK/dist
 
 for file in "kastellon_${version}_amd64.deb" "kastellon-$version-windows-$arch-setup.exe" \
-    "kastellon-$version-windows-$arch.zip" "kastellon-$version-web.zip" SHA256SUMS notes.txt; do
+    "kastellon-$version-windows-$arch.zip" "kastellon-$version-web.zip" SHA256SUMS; do
     [ -s "$dist/$file" ] || fail "the release lacks $file: $(ls "$dist")"
 done
 [ "$(grep -c . "$dist/SHA256SUMS")" = 4 ] || fail "SHA256SUMS: $(cat "$dist/SHA256SUMS")"
@@ -62,9 +63,19 @@ cp -R "$BUILD/windows-dist/." "$WORK/windows-expected/"
 cp "$root/LICENSE" "$WORK/windows-expected/"
 same_tree "$WORK/windows-expected" "$WORK/windows/Kastellon-$version" "the Windows zip"
 
-# A second run replaces the release's files and leaves the rest.
-sh "$root/scripts/release.sh" --build "$BUILD" --web "$PAGE" --out "$dist" >"$WORK/release.log" 2>&1 ||
+# A second run, at another second and into another folder holding an older
+# release and a file of someone else's: the same bytes, the older release's
+# files replaced, the other file left.
+sleep 1
+again="$WORK/second run"
+mkdir "$again"
+echo "not ours" >"$again/notes.txt"
+echo "old" >"$again/kastellon_0.0.1_amd64.deb"
+sh "$root/scripts/release.sh" --build "$BUILD" --web "$PAGE" --out "$again" >"$WORK/release.log" 2>&1 ||
     fail "release.sh failed a second time: $(cat "$WORK/release.log")"
-[ -f "$dist/notes.txt" ] || fail "release.sh removed a file that was not its own"
-(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "the sums do not verify after a second run"
-echo "PASS: release $version: .deb, installer, Windows zip, web zip and SHA256SUMS"
+[ -f "$again/notes.txt" ] || fail "release.sh removed a file that was not its own"
+[ -f "$again/kastellon_0.0.1_amd64.deb" ] && fail "release.sh left an older release's package"
+cmp -s "$dist/SHA256SUMS" "$again/SHA256SUMS" ||
+    fail "a second run made other bytes: $(diff "$dist/SHA256SUMS" "$again/SHA256SUMS")"
+(cd "$again" && sha256sum --quiet -c SHA256SUMS) || fail "the sums do not verify after a second run"
+echo "PASS: release $version: .deb, installer, Windows zip, web zip and SHA256SUMS, the same bytes twice"

@@ -450,8 +450,18 @@ async function keyboard(url) {
   await page.evaluate(() => localStorage.removeItem('kastellon-settings'));
 }
 
-// A rebuild served where the page was (the same files under another build's
-// name): the next reload, with the offline worker in control, runs it.
+// Opened as a file, the page names its version and says which command
+// serves it, instead of failing to fetch.
+async function asFile() {
+  step = 'opened as a file';
+  await page.goto(`file://${path.resolve(pageDir, 'index.html')}`, { waitUntil: 'load' });
+  const version = await page.$eval('#version', (e) => e.textContent);
+  check('the header shows the version', /^[0-9]+(\.[0-9]+)+$/.test(version), version);
+  const text = await page.$eval('#message-text', (e) => e.textContent);
+  check('a page opened as a file says which command serves it',
+        text.includes('web server') && text.includes('python3 -m http.server'), text);
+}
+
 // "Play a demo" opens a file picker; the shipped demo chosen there plays
 // back in a new game to the final state it reaches on the desktop. "Record"
 // turns into "Stop and save".
@@ -488,6 +498,8 @@ async function demo(url) {
   check('the recording is under way', header.startsWith('KASTELLON DEMO\n'), header.slice(0, 40));
 }
 
+// A rebuild served where the page was (the same files under another build's
+// name): the next reload, with the offline worker in control, runs it.
 async function rebuild() {
   step = 'rebuild: reload';
   const copy = fs.mkdtempSync(path.join(work, 'page-'));
@@ -560,6 +572,7 @@ async function main() {
   page = await browser.newPage();
   watch(page);
   await demo(`${served.url}?nosw`);
+  await asFile();
   await page.close();
 
   page = await browser.newPage();
@@ -568,7 +581,7 @@ async function main() {
   console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload; idle title, Play over Instructions, Escape, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
               'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; ' +
-              'the shipped demo through "Play a demo", "Record"; reload after a rebuild');
+              'the shipped demo through "Play a demo", "Record"; opened as a file; reload after a rebuild');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {

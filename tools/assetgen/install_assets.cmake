@@ -12,5 +12,7 @@ string(STRIP "${outputs}" outputs)
 string(REPLACE "\n" ";" outputs "${outputs}")
 foreach(file IN LISTS outputs)
     get_filename_component(directory "${KASTELLON_ASSET_DESTINATION}/${file}" DIRECTORY)
-    file(INSTALL "${KASTELLON_RUN_DIR}/${file}" DESTINATION "${directory}")
+    # Readable by all, whatever the umask the generator ran under.
+    file(INSTALL "${KASTELLON_RUN_DIR}/${file}" DESTINATION "${directory}"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()

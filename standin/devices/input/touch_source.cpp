@@ -19,10 +19,7 @@ bool TouchSource::ScreenPixel(const PicturePlace& place, float atX, float atY, i
 }
 
 void TouchSource::aimAt(const InputEvent& event) {
-    int x = 0, y = 0;
-    ScreenPixel(place_, event.atX, event.atY, &x, &y);
-    targetX_ = std::clamp(x, limits_.left, limits_.right);
-    targetY_ = std::clamp(y, limits_.top, limits_.bottom);
+    ScreenPixel(place_, event.atX, event.atY, &targetX_, &targetY_);
 }
 
 bool TouchSource::handle(const InputEvent& event, PressedInputs& pressed) {
@@ -58,8 +55,8 @@ bool TouchSource::handle(const InputEvent& event, PressedInputs& pressed) {
 bool TouchSource::takeMotion(CrosshairAt crosshair, int32_t* dx, int32_t* dy) const {
     if (!aiming_)
         return false;
-    *dx = targetX_ - crosshair.x;
-    *dy = targetY_ - crosshair.y;
+    *dx = std::clamp(targetX_, crosshair.left, crosshair.right) - crosshair.x;
+    *dy = std::clamp(targetY_, crosshair.top, crosshair.bottom) - crosshair.y;
     return true;
 }
 

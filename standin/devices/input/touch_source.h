@@ -4,9 +4,9 @@
 // releases the button, so a tap is one click exactly where it touched.
 //
 // The game moves its crosshair only by relative motion, so each read sends
-// the motion from where the crosshair is now (told by the caller) to the
-// finger, with the finger's place kept inside the crosshair's limits: a
-// motion past them would be dropped. The finger's place is kept until the
+// the motion from where the crosshair is now (told by the caller, with the
+// crosshair's limits) to the finger, with the finger's place kept inside
+// those limits: a motion past them would be dropped. The finger's place is kept until the
 // button's release has been read, so a tap begun and ended between two reads
 // still moves the crosshair before the click completes.
 //
@@ -17,37 +17,20 @@
 #pragma once
 
 #include "input_event.h"
+#include "picture_place.h"
 #include "pressed_inputs.h"
 
 namespace standin {
 
-// Where the picture is shown: the window's size and the picture's area in
-// it, in the same units (window pixels or points), and the picture's own
-// size in the game's screen pixels.
-struct PicturePlace {
-    int windowWidth = 1024, windowHeight = 768;
-    int left = 0, top = 0, width = 1024, height = 768;
-    int pictureWidth = 1024, pictureHeight = 768;
-};
-
-// The crosshair's centre on the game's screen, and the limits within which
-// the game moves it (a motion that would leave them is dropped on that axis).
-struct CrosshairAt {
-    int x = 0, y = 0;
-};
-struct CrosshairLimits {
-    int left = -24, top = -24, right = 1000, bottom = 744;
-};
-
 class TouchSource {
   public:
     void setPicturePlace(const PicturePlace& place) { place_ = place; }
-    void setLimits(const CrosshairLimits& limits) { limits_ = limits; }
 
     // False for an event that is not a finger's.
     bool handle(const InputEvent& event, PressedInputs& pressed);
     // The motion that brings the crosshair from `crosshair` to the aiming
-    // finger; false (and no motion) when no finger aims.
+    // finger, kept within the crosshair's limits; false (and no motion) when
+    // no finger aims.
     bool takeMotion(CrosshairAt crosshair, int32_t* dx, int32_t* dy) const;
     // After each read: once the button reads up, a lifted finger stops aiming.
     void afterRead(bool buttonDown);
@@ -62,11 +45,10 @@ class TouchSource {
     void aimAt(const InputEvent& event);
 
     PicturePlace place_;
-    CrosshairLimits limits_;
     bool aiming_ = false; // a finger's place is where the crosshair goes
     bool lifted_ = false; // ...and that finger is up, the release not yet read
     int64_t finger_ = 0;
-    int targetX_ = 0, targetY_ = 0;
+    int targetX_ = 0, targetY_ = 0; // the screen pixel under the finger
 };
 
 } // namespace standin

@@ -4,6 +4,8 @@
 #include "picture_list.h"
 #include "sound/sound_list.h"
 
+#include <standin/pixel_convert.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,8 +88,9 @@ Bitmap readBmp(const std::string& path) {
     return bmp;
 }
 
+// As the stand-in converts the picture when it loads it.
 uint16_t toRgb565(const Rgb& c) {
-    return ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3);
+    return standin::NarrowToRgb565(c.r, c.g, c.b);
 }
 
 constexpr uint16_t kKey565 = 0x07E0;
