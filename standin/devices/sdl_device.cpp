@@ -4,15 +4,12 @@
 
 #include "game_reads.h"
 #include "idle_screen.h"
-#include "quiet_stderr.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
+#include "sdl_host.h"
 #include "sdl_input.h"
 #include "sdl_message_box.h"
 #include "sdl_video.h"
-#ifdef __EMSCRIPTEN__
-#include "web_platform.h"
-#endif
 
 #include <cstdio>
 
@@ -76,17 +73,13 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     Impl& d = *impl_;
     d.clock.presented();
     bool sameFrame = d.video.present(pixels, pitch, width, height);
-#ifdef __EMSCRIPTEN__
     // A menu with nothing new to show waits for input (idle_screen.h). Events
     // already queued count as input.
     pumpEvents();
     bool input = d.events != d.eventsAtPresent;
     d.eventsAtPresent = d.events;
     if (d.idle.presented(sameFrame, input, GameShowsInputScreen(), d.input.hasControllers()))
-        WaitForInput(IdleScreen::kLongestWaitMs);
-#else
-    (void)sameFrame;
-#endif
+        host::WaitForInput(IdleScreen::kLongestWaitMs);
 }
 
 void SdlDevice::waitVerticalBlank() {
@@ -95,11 +88,7 @@ void SdlDevice::waitVerticalBlank() {
 }
 
 bool SdlDevice::pictureShown() {
-#ifdef __EMSCRIPTEN__
-    return !PageHidden();
-#else
-    return true;
-#endif
+    return !impl_->video.hidden() && !host::PictureHidden();
 }
 
 void SdlDevice::pumpEvents() {
@@ -167,7 +156,7 @@ bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, Audio
     bool opened;
     {
         // The sound libraries' own complaints give way to the one line below.
-        [[maybe_unused]] QuietStderr quiet;
+        [[maybe_unused]] host::QuietStderr quiet;
         opened = impl_->audio.open(wanted, std::move(callback), obtained);
     }
     if (!opened)
