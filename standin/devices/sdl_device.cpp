@@ -176,12 +176,15 @@ void SdlDevice::soundStarted() {
 void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
     Impl& d = *impl_;
     // Without a display no box can be shown, and the player has been told
-    // why in one line already.
-    if (d.video.failureReported())
+    // why in one line already. A close request not yet carried out ends a
+    // box before it shows, as a quit message in the queue ends a modal box.
+    pumpEvents();
+    if (d.video.failureReported() || d.closeRequested)
         return;
     // The player needs the pointer to close the box.
     d.video.grabMouse(false);
-    ShowMessageBox(text, caption, d.video.window());
+    if (ShowMessageBox(text, caption, d.video.window()))
+        d.closeRequested = true;
     d.video.regainFocus();
     d.video.grabMouse(d.input.mapper().hasFocus());
     d.input.mapper().dropMotion(SdlInput::Now());
