@@ -46,6 +46,10 @@ void WaitForInput(uint32_t longestMs) {
     SDL_WaitEventTimeout(nullptr, int(longestMs));
 }
 
+void MouseGrabbed() {}
+
+void ScreenShown(int) {}
+
 uint64_t PacerMargin() {
     return TickPacer::kMargin;
 }

@@ -31,6 +31,7 @@ struct SdlDevice::Impl {
     uint32_t events = 0;
     uint32_t eventsAtPresent = 0;
     IdleScreen idle;
+    int screen = -1; // the game's screen at the last present (GameScreen)
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -73,6 +74,11 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     Impl& d = *impl_;
     d.clock.presented();
     bool sameFrame = d.video.present(pixels, pitch, width, height);
+    const int screen = static_cast<int>(GameScreenShown());
+    if (screen != d.screen) {
+        d.screen = screen;
+        host::ScreenShown(screen);
+    }
     // A menu with nothing new to show waits for input (idle_screen.h). Events
     // already queued count as input.
     pumpEvents();

@@ -35,6 +35,19 @@ bool PictureHidden();
 // `longestMs`; in a page, the page runs meanwhile. The input stays queued.
 void WaitForInput(uint32_t longestMs);
 
+// SDL's relative mouse mode was switched on. In a page SDL then asks for the
+// pointer lock at the player's next key or click, and a browser refuses
+// such a request right after the player released the lock (Escape, Alt+Tab),
+// which the page takes for a lock refused for good. The page asks for the
+// lock itself, on clicks alone, so SDL's request is withdrawn there. Nothing
+// on a desktop.
+void MouseGrabbed();
+
+// The game shows another screen: 0 the title menu, 1 the instructions, 2 the
+// credits, 3 play. A page tells a visitor with a gamepad how to go on from
+// it. Nothing on a desktop.
+void ScreenShown(int screen);
+
 // How early the tick pacer wakes before a frame is due (milliseconds): a
 // page's timers fire later than a desktop's sleeps end.
 uint64_t PacerMargin();

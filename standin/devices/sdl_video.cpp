@@ -225,8 +225,11 @@ void SdlVideo::closeDisplay() {
 }
 
 void SdlVideo::grabMouse(bool grab) {
-    if (window_)
-        SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+    if (!window_)
+        return;
+    SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+    if (grab)
+        host::MouseGrabbed();
 }
 
 void SdlVideo::windowEvent(const SDL_WindowEvent& event) {

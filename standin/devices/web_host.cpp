@@ -142,6 +142,23 @@ EM_JS(int, kastellon_page_hidden, (), {
     return Module['canvas'] && typeof document !== 'undefined' && document.hidden ? 1 : 0;
 });
 
+// SDL's pending request for the pointer lock, left to run at the next key
+// or click, withdrawn: the page asks for the lock itself.
+EM_JS(void, kastellon_withdraw_pointer_lock, (), {
+    if (typeof JSEvents !== 'undefined' && JSEvents.removeDeferredCalls &&
+        typeof requestPointerLock === 'function')
+        JSEvents.removeDeferredCalls(requestPointerLock);
+});
+
+// The page learns which screen shows (Module.kastellonScreen, and
+// Module.onKastellonScreen called with it).
+EM_JS(void, kastellon_screen_shown, (int screen), {
+    var name = ['title', 'instructions', 'credits', 'play'][screen] || 'play';
+    Module['kastellonScreen'] = name;
+    if (typeof Module['onKastellonScreen'] === 'function')
+        Module['onKastellonScreen'](name);
+});
+
 // The page's sound output suspended (when it runs) and resumed. The page
 // reads kastellonSoundResting: an output the game rests is not one the
 // browser blocked.
@@ -235,6 +252,14 @@ void WaitForInput(uint32_t longestMs) {
     kastellon_wait_for_input(longestMs);
 }
 
+void MouseGrabbed() {
+    kastellon_withdraw_pointer_lock();
+}
+
+void ScreenShown(int screen) {
+    kastellon_screen_shown(screen);
+}
+
 uint64_t PacerMargin() {
     return TickPacer::kBrowserMargin;
 }
@@ -256,6 +281,8 @@ void WakeSound() {
 
 QuietStderr::QuietStderr() = default;
 
-QuietStderr::~QuietStderr() = default;
+QuietStderr::~QuietStderr() {
+    (void)saved_; // standard error is never taken away here
+}
 
 } // namespace standin::host
