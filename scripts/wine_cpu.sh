@@ -33,7 +33,7 @@ XVFB_PID=
 GAME_PID=
 cleanup() {
     [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null || true
+    command -v wine_prefix_end >/dev/null && wine_prefix_end "$WORK"
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null || true
     rm -rf "$WORK"

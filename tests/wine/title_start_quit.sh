@@ -66,6 +66,32 @@ click
 # screen (50 x 86 pixels, 0.55% of the screen) may have begun to rise.
 wait_for_frame play "$WORK/headless-play.ppm" 20 99
 
+# Three shots at a back-row soldier (510..548 x 107..222 at the first pan,
+# 29 right of and 175 above the crosshair's start), each a click held half a
+# second with the mouse still: each scores 20 (his hit box stays where he
+# stood) and uses a shot, read from the frame's counters.
+xdotool mousemove_relative -- 29 -175
+sleep 0.5
+for _ in 1 2 3; do
+    xdotool mousedown 1
+    sleep 0.5
+    xdotool mouseup 1
+    sleep 0.5
+done
+score= ammo=
+for _ in $(seq 1 10); do
+    "$SCREEN_TOOL" grab "$WORK/shots.ppm" || fail "no screenshot"
+    score=$("$SCREEN_TOOL" counter "$WORK/shots.ppm" "$RUN_DIR" score)
+    ammo=$("$SCREEN_TOOL" counter "$WORK/shots.ppm" "$RUN_DIR" ammo)
+    [ "$score" = 0060 ] && [ "$ammo" = 31 ] && break
+    sleep 0.5
+done
+echo "after three shots: score $score, shots left $ammo"
+[ "$score" = 0060 ] && [ "$ammo" = 31 ] ||
+    fail "three still clicks at a soldier: score $score and $ammo shots left, not 0060 and 31"
+xdotool mousemove_relative -- -29 175
+sleep 0.3
+
 # Escape, held for a second: the Windows build reads the keyboard through the
 # system's DirectInput, which gives the state at each read and keeps no
 # taps, so the key must be down across a poll. The mouse moves by a pixel and
