@@ -10,19 +10,25 @@
 # WINEDEBUG (default -all) and WINEDLLOVERRIDES, and logs wineboot into
 # WORK_DIR/wineboot.log. Returns non-zero when the prefix could not be made.
 #
-# Wine finds a prefix's wineserver by the prefix folder's device and inode
-# (/tmp/.wine-UID/server-DEV-INODE). A folder made right after another was
-# removed can get the removed one's inode; a wineserver of the removed
-# prefix that is still running then answers for the new one, which holds
-# none of its files, and wineboot fails ("could not load kernel32.dll,
-# status c0000135"). So a prefix is ended by waiting for its wineserver to
-# exit, a wineserver found answering for a new prefix is ended first, and a
-# failed wineboot is tried once more; each is logged in wineboot.log.
+# Wine finds a prefix's wineserver by the prefix folder's device and inode:
+# /tmp/.wine-UID/server-DEV-INODE upstream; Debian's Wine keeps the name of a
+# private folder of its own in TMPDIR (default /tmp) in the file
+# PREFIX/wineserver and puts server-DEV-INODE there. Upstream, a folder made
+# right after another was removed can get the removed one's inode, and a
+# wineserver of the removed prefix that is still running then answers for
+# the new one, which holds none of its files. So a prefix is ended by waiting
+# for its wineserver to exit, a wineserver found answering for a new prefix
+# is ended first, and a failed wineboot (seen once in three fresh-clone runs:
+# "could not load kernel32.dll, status c0000135") is tried once more with a
+# new prefix; each is logged in wineboot.log with what was found: the
+# failing lines, the prefix's files, the wineservers running and the load.
 
 # The folder of the wineserver that answers for the prefix folder $1.
 wine_server_dir() {
+    dir=/tmp/.wine-$(id -u)
+    [ -f "$1/wineserver" ] && dir=${TMPDIR:-/tmp}/$(cat "$1/wineserver")
     set -- $(stat -L -c '%d %i' "$1")
-    printf '/tmp/.wine-%s/server-%x-%x\n' "$(id -u)" "$1" "$2"
+    printf '%s/server-%x-%x\n' "$dir" "$1" "$2"
 }
 
 # Ends the wineserver answering for the prefix folder $1 (WINEPREFIX set to
@@ -37,6 +43,18 @@ wine_server_end() {
         sleep 0.1
     done
     return 1
+}
+
+# What may explain a failed wineboot, for its log.
+wine_prefix_state() {
+    echo "--- the failing lines:"
+    grep -E 'could not load|status c0|err:|wineserver:' "$2" | head -n 5
+    echo "--- the prefix ($1):"
+    ls -la "$1" 2>&1 | head -n 10
+    ls "$1/drive_c/windows/system32" 2>/dev/null | grep -c . | sed 's/^/files in system32: /'
+    echo "--- wineservers running: $(pgrep -c -f 'wineserver' 2>/dev/null || echo 0);" \
+        "load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+        "free in the prefix's file system: $(df -Pk "$1" | awk 'NR == 2 { print $4 " kB" }')"
 }
 
 wine_prefix_boot() {
@@ -67,9 +85,13 @@ wine_prefix_make() {
         fi
         wine_prefix_boot >>"$log" 2>&1 && return 0
         [ "$try" = 2 ] && break
-        echo "wine_prefix_make: wineboot failed (try $try):" \
-            "$(grep -m1 -E 'could not load|status c0|err:' "$log" || echo 'no cause printed')" \
-            "; ending its wineserver and trying once more with a new prefix" >>"$log"
+        {
+            echo "wine_prefix_make: wineboot failed (try $try); ending its wineserver and" \
+                "trying once more with a new prefix"
+            wine_prefix_state "$WINEPREFIX" "$log"
+        } >>"$log.state" 2>&1
+        cat "$log.state" >>"$log"
+        rm -f "$log.state"
         wine_server_end "$WINEPREFIX"
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
