@@ -50,6 +50,8 @@ void MouseGrabbed() {}
 
 void ScreenShown(int) {}
 
+void LetPageRun() {}
+
 uint64_t PacerMargin() {
     return TickPacer::kMargin;
 }

@@ -179,6 +179,10 @@ void SdlDevice::soundStarted() {
     impl_->audio.soundStarted();
 }
 
+void SdlDevice::loadingFile() {
+    host::LetPageRun();
+}
+
 void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
     Impl& d = *impl_;
     // Without a display no box can be shown, and the player has been told

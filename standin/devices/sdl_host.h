@@ -48,6 +48,11 @@ void MouseGrabbed();
 // it. Nothing on a desktop.
 void ScreenShown(int screen);
 
+// While the program loads its files: a page runs now and then (at most every
+// 30 ms of loading), so that it answers and draws meanwhile. Nothing on a
+// desktop.
+void LetPageRun();
+
 // How early the tick pacer wakes before a frame is due (milliseconds): a
 // page's timers fire later than a desktop's sleeps end.
 uint64_t PacerMargin();

@@ -260,6 +260,17 @@ void ScreenShown(int screen) {
     kastellon_screen_shown(screen);
 }
 
+void LetPageRun() {
+    // The page's tasks stay short: the browser counts a task over 50 ms as
+    // one that blocks the page.
+    static double lastRun = emscripten_get_now();
+    const double now = emscripten_get_now();
+    if (now - lastRun < 30.0)
+        return;
+    kastellon_sleep(0);
+    lastRun = emscripten_get_now();
+}
+
 uint64_t PacerMargin() {
     return TickPacer::kBrowserMargin;
 }

@@ -15,6 +15,7 @@
 // named pipe or a device in a picture's place cannot block the game.
 #include <bitmap_util.h>
 
+#include <standin/device.h>
 #include <standin/fail.h>
 #include <standin/pixel_convert.h>
 #include <standin/surface_access.h>
@@ -239,6 +240,7 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
     if (name == nullptr)
         return nullptr;
 
+    standin::LoadingFile();
     FILE* file = OpenRegularFile(name);
     if (file == nullptr)
         return nullptr;

@@ -16,6 +16,11 @@ Device* CurrentDevice() {
     return currentDevice;
 }
 
+void LoadingFile() {
+    if (currentDevice)
+        currentDevice->loadingFile();
+}
+
 void SetCurrentDevice(Device* device) {
     currentDevice = device;
 }

@@ -36,6 +36,7 @@ class SdlDevice : public Device {
     bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override;
     void closeAudio() override;
     void soundStarted() override;
+    void loadingFile() override;
     void messageBox(const std::string& text, const std::string& caption) override;
 
   private:
