@@ -103,6 +103,10 @@ void SdlDevice::pumpEvents() {
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_SYSWMEVENT) { // the window covered or seen; not input
+            d.video.systemEvent(event);
+            continue;
+        }
         d.events++;
         if (event.type == SDL_QUIT) {
             d.closeRequested = true;

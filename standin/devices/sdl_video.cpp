@@ -159,6 +159,7 @@ bool SdlVideo::createWindow(int width, int height) {
     desktopSize(&desktopWidth, &desktopHeight);
     window_ = host::CreateGameWindow(width, height, desktopWidth, desktopHeight, startWindowed_,
                                      &fullscreenPending_);
+    cover_.watch(window_);
     return window_ != nullptr;
 }
 
@@ -216,6 +217,8 @@ void SdlVideo::closeDisplay() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    cover_.forget();
+    covered_ = false;
     wideTexture_ = false;
     fullscreenPending_ = false;
     ownScaling_ = false;
@@ -255,6 +258,15 @@ void SdlVideo::windowEvent(const SDL_WindowEvent& event) {
         grabMouse(true);
     else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST)
         grabMouse(false);
+}
+
+void SdlVideo::systemEvent(const SDL_Event& event) {
+    bool covered = false;
+    if (!cover_.read(event, &covered))
+        return;
+    if (covered_ && !covered)
+        repaint_ = true;
+    covered_ = covered;
 }
 
 void SdlVideo::regainFocus() {
@@ -346,13 +358,13 @@ bool SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height)
         vsyncWaits_ = false;
         return unchanged;
     }
-    // A window nobody can see (minimised, hidden) is given nothing, nor is
+    // A window nobody can see (minimised, hidden, covered whole) is given nothing, nor is
     // the first frame after it shows again: the game drew that frame's
     // start unseen (see hidden()); the next one is whole.
     const bool wasHidden = presentedHidden_;
-    presentedHidden_ = hidden_;
+    presentedHidden_ = hidden();
     bool same = true;
-    if (!hidden_ && !wasHidden) {
+    if (!hidden() && !wasHidden) {
         if (ownScaling_ && width == width_ && height == height_) {
             same = presentOnSurface(pixels, pitch);
             enterPendingFullscreen();

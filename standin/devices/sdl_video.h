@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frame_scaler.h"
+#include "x_window_cover.h"
 #include <standin/changed_rows.h>
 #include "input/touch_source.h"
 
@@ -38,12 +39,14 @@ class SdlVideo {
     // Whether presenting waits for the display's vertical blank itself (a
     // present that showed nothing did not wait).
     bool presentWaitsForBlank() const { return vsync_ && vsyncWaits_ && window_ && !skipped_; }
-    // Whether nobody can see the window (minimised, hidden).
-    bool hidden() const { return hidden_; }
+    // Whether nobody can see the window (minimised, hidden, covered whole).
+    bool hidden() const { return hidden_ || covered_; }
 
     // Repaints after the window was exposed or resized; the pointer is held
     // while the window has the focus.
     void windowEvent(const SDL_WindowEvent& event);
+    // SDL's system events: the window covered whole by others, or seen again.
+    void systemEvent(const SDL_Event& event);
     void toggleFullscreen();
     void grabMouse(bool grab);
     // The window takes the focus back after a message box covered it.
@@ -85,9 +88,11 @@ class SdlVideo {
     std::vector<uint32_t> staging_;  // the scaled picture, for windows not of 32-bit XRGB
     SDL_Surface* shownOn_ = nullptr; // the window surface the last frame went to
     int shownWidth_ = 0, shownHeight_ = 0;
-    ChangedRows rendered_;           // the last frame that went into the renderer's texture
-    bool repaint_ = true;            // the window lost its picture (shown, exposed, resized)
-    bool hidden_ = false;            // nobody can see the window
+    ChangedRows rendered_; // the last frame that went into the renderer's texture
+    bool repaint_ = true;  // the window lost its picture (shown, exposed, resized)
+    bool hidden_ = false;  // the window is minimised or hidden
+    XWindowCover cover_;   // whether other windows cover it whole
+    bool covered_ = false;
     bool presentedHidden_ = false;   // the window was hidden at the last present
     bool skipped_ = false;           // the last present showed nothing
     bool fullscreenPending_ = false; // full screen is asked for after the first frame
