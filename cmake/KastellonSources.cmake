@@ -7,16 +7,19 @@
 #                               and the demo recorder and player
 #   KASTELLON_HEADLESS_SOURCES  the headless device (tests, benchmarks, tools)
 #   KASTELLON_SDL_SOURCES       the SDL2 device (the real window, input and sound)
-#   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop parts (not in a browser):
-#                               the window icon (include the folder that
-#                               kastellon-assetgen --icon writes into)
-#   KASTELLON_X11_SOURCES       the SDL2 device's message box placement on an X
-#                               server without a window manager (Xlib; with
-#                               KASTELLON_HAVE_X11 defined)
+#   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop part (sdl_host.h; not in a
+#                               browser) and the window icon (include the folder
+#                               that kastellon-assetgen --icon writes into)
+#   KASTELLON_X11_SOURCES       the SDL2 device's watch of its window on an X
+#                               server: the message box's placement without a
+#                               window manager, and whether the window is covered
+#                               (Xlib; with KASTELLON_HAVE_X11 defined)
 #   KASTELLON_MAIN_SOURCES      main() for systems without Windows, and the game
 #                               state's hash it prints after a demo (the game's
 #                               folders on the include path)
-#   KASTELLON_WEB_SOURCES       the browser's waits (with the SDL2 device, under Emscripten)
+#   KASTELLON_WEB_SOURCES       the SDL2 device's browser part (sdl_host.h, in place of
+#                               the desktop part, under Emscripten): the page's
+#                               waits, canvas and sound, and the page's settings
 # and KASTELLON_ROOT, the folder that holds them (also the game's include root;
 # the stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
 # A new source file is added here by hand.
@@ -42,6 +45,7 @@ list(TRANSFORM KASTELLON_GAME_SOURCES PREPEND ${KASTELLON_ROOT}/)
 set(KASTELLON_STANDIN_SOURCES
     standin/src/bitmap_util.cpp
     standin/src/c_library.c
+    standin/src/changed_rows.cpp
     standin/src/ddraw.cpp
     standin/src/device.cpp
     standin/src/dinput.cpp
@@ -70,9 +74,11 @@ set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
                           ${KASTELLON_ROOT}/standin/devices/input/touch_source.cpp
                           ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
                           ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
-set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
-set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/bare_x_box.cpp)
+set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/desktop_host.cpp
+                              ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
+set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/x_box_watch.cpp
+                          ${KASTELLON_ROOT}/standin/devices/x_window_cover.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp
                            ${KASTELLON_ROOT}/standin/game_state_hash.cpp)
-set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_platform.cpp
+set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_host.cpp
                           ${KASTELLON_ROOT}/standin/devices/web_settings.cpp)

@@ -20,14 +20,18 @@
 #   for comparison; and in a 1920 x 1080 screen, scaled, the game's choice
 #   beside SDL's software renderer (SDL_RENDER_DRIVER=software).
 # Every figure is the median of N runs. Run it on a quiet machine.
+# With --against, the game of another commit is built (once, kept in the
+# build directory) and its sessions run beside this build's, one after the
+# other, so that both are measured on the same machine at the same time.
 #
 # Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
-#                         [--markdown FILE] [--sessions-only]
+#                         [--markdown FILE] [--sessions-only] [--against COMMIT]
 #   --build DIR        the CMake build directory (default: build)
 #   --repetitions N    benchmark repetitions and start-up runs (default 5)
-#   --sessions N       runs of each 10 s session (default 3)
+#   --sessions N       runs of each session (default 3)
 #   --markdown FILE    also write the table as Markdown to FILE
 #   --sessions-only    only the sessions of the real executable (a minute or two)
+#   --against COMMIT   also the sessions of COMMIT's game (before-1080 and before)
 # Needs: a build of all targets, Xvfb, xdotool, python3.
 set -e
 cd "$(dirname "$0")/.."
@@ -37,6 +41,7 @@ REPETITIONS=5
 SESSIONS=3
 MARKDOWN=
 SESSIONS_ONLY=
+AGAINST=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) BUILD=$2; shift 2 ;;
@@ -44,8 +49,9 @@ while [ $# -gt 0 ]; do
     --sessions) SESSIONS=$2; shift 2 ;;
     --markdown) MARKDOWN=$2; shift 2 ;;
     --sessions-only) SESSIONS_ONLY=1; shift ;;
+    --against) AGAINST=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--repetitions N] [--sessions N] [--markdown FILE]" \
-            "[--sessions-only]" >&2
+            "[--sessions-only] [--against COMMIT]" >&2
        exit 2 ;;
     esac
 done
@@ -68,10 +74,39 @@ case "$MARKDOWN" in
 *) MARKDOWN=$ROOT/$MARKDOWN ;;
 esac
 
+# The game of the commit to compare with, built from its files alone (no
+# tests) into the build directory, where a later run finds it again.
+AGAINST_RUN=
+if [ -n "$AGAINST" ]; then
+    sha=$(git rev-parse --verify --short "$AGAINST^{commit}") || {
+        echo "--against: $AGAINST is not a commit" >&2
+        exit 2
+    }
+    dir=$BUILD/against-$sha
+    AGAINST_RUN=$dir/build/run
+    if [ ! -x "$AGAINST_RUN/Kastellon" ] || [ ! -d "$AGAINST_RUN/Bilder" ]; then
+        echo "Building $AGAINST ($sha) to compare with ..." >&2
+        rm -rf "$dir"
+        mkdir -p "$dir/src"
+        git archive "$sha" | tar -x -C "$dir/src"
+        launcher=
+        command -v ccache >/dev/null &&
+            launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+        cmake -S "$dir/src" -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DBUILD_TESTING=OFF $launcher >"$dir/build.log" 2>&1 &&
+            cmake --build "$dir/build" -j2 --target Kastellon assets >>"$dir/build.log" 2>&1 || {
+            tail -20 "$dir/build.log" >&2
+            echo "--against: $AGAINST does not build (log: $dir/build.log)" >&2
+            exit 1
+        }
+    fi
+fi
+
 # A private X server of the given size (WIDTHxHEIGHT); sets DISPLAY. At exit
 # the game and the server are stopped and the work folder removed.
 . "$ROOT/scripts/xserver.sh"
 OUT=$(mktemp -d)
+GAME_RUN=
 XVFB_PID=
 xserver_clean_up_at_exit "$OUT"
 start_x() {
@@ -83,11 +118,12 @@ stop_x() {
     XVFB_PID=
 }
 
-# The real executable from its run directory, sound into nothing through
-# SDL's disk driver, with the present probe counting its frames. Extra
-# environment settings (the renderer) come as arguments.
+# The real executable from its run directory ($GAME_RUN, else this build's),
+# sound into nothing through SDL's disk driver, with the present probe
+# counting its frames. Extra environment settings (the renderer) come as
+# arguments.
 start_game() {
-    (cd "$RUN" && exec env "$@" LD_PRELOAD="$PROBE" KASTELLON_PRESENT_COUNT="$OUT/frames" \
+    (cd "${GAME_RUN:-$RUN}" && exec env "$@" LD_PRELOAD="$PROBE" KASTELLON_PRESENT_COUNT="$OUT/frames" \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ./Kastellon) >"$OUT/game.log" 2>&1 &
     GAME_PID=$!
     timeout 20 xdotool search --sync --name '^Kastellon$' >/dev/null
@@ -142,7 +178,8 @@ play() {
     done
 }
 
-# One session: 10 s in the title menu, Start, 10 s of play, peak memory.
+# One session: 10 s in the title menu, Start, 5 s of play standing still,
+# 10 s of play, peak memory.
 session() {
     config=$1
     shift
@@ -155,6 +192,7 @@ session() {
     sleep 0.1
     xdotool mouseup 1
     sleep 1
+    measure stand "$config" sleep 5
     measure play "$config" play
     echo "$config $(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status")" >>"$OUT/memory"
     stop_game
@@ -205,19 +243,29 @@ for _ in $(seq 1 "$REPETITIONS"); do
 done
 fi
 
-echo "Sessions in Xvfb 1024x768 ($SESSIONS of each, 20 s each) ..." >&2
+echo "Sessions in Xvfb 1024x768 ($SESSIONS of each, 25 s each) ..." >&2
 [ -n "$SESSIONS_ONLY" ] && start_x 1024x768
 : >"$OUT/sessions"
 : >"$OUT/memory"
 for _ in $(seq 1 "$SESSIONS"); do
     session game
     session opengl $OPENGL
+    if [ -n "$AGAINST_RUN" ]; then
+        GAME_RUN=$AGAINST_RUN
+        session before
+        GAME_RUN=
+    fi
 done
-echo "Sessions in Xvfb 1920x1080 ($SESSIONS, 20 s each) ..." >&2
+echo "Sessions in Xvfb 1920x1080 ($SESSIONS of each, 25 s each) ..." >&2
 start_x 1920x1080
 for _ in $(seq 1 "$SESSIONS"); do
     session game-1080
     session sdl-software-1080 SDL_RENDER_DRIVER=software
+    if [ -n "$AGAINST_RUN" ]; then
+        GAME_RUN=$AGAINST_RUN
+        session before-1080
+        GAME_RUN=
+    fi
 done
 stop_x
 
@@ -226,5 +274,6 @@ grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' >>"$OUT/machine"
 nproc >>"$OUT/machine"
 cut -d' ' -f1-3 /proc/loadavg >>"$OUT/machine"
 pkg-config --modversion sdl2 2>/dev/null >>"$OUT/machine" || echo "?" >>"$OUT/machine"
+[ -z "$AGAINST" ] || echo "$AGAINST ($(git rev-parse --short "$AGAINST^{commit}"))" >"$OUT/against"
 
 python3 "$ROOT/scripts/bench_tables.py" "$OUT" "$MARKDOWN"

@@ -168,17 +168,22 @@ for line in open(os.path.join(out, "memory")).read().splitlines() if os.path.exi
     memory.setdefault(config, []).append(int(kb) / 1024)
 rows = []
 cpu = {}
-for config in ["game", "opengl", "game-1080", "sdl-software-1080"]:
-    for state in ["menu", "play"]:
+configs = ["game", "opengl", "before", "game-1080", "sdl-software-1080", "before-1080"]
+for config in [c for c in configs if any(k[1] == c for k in sessions)]:
+    for state in ["menu", "stand", "play"]:
         runs = sessions.get((state, config), [])
         cpu[(state, config)] = median([r[0] for r in runs])
         rows.append([config, state, fmt(cpu[(state, config)], 1, " %"),
                      fmt(median([r[2] for r in runs]), 1, " %"),
                      fmt(median([r[1] for r in runs]), 1), str(len(runs))])
-tables.append(("The real executable in Xvfb, 10 s each (medians); game-1080 is the game's "
+against = (open(os.path.join(out, "against")).read().strip()
+           if os.path.exists(os.path.join(out, "against")) else None)
+tables.append(("The real executable in Xvfb (medians): 10 s in the title menu, 5 s of play "
+               "standing still, 10 s of play panning and shooting; game-1080 is the game's "
                "choice in a 1920x1080 screen, sdl-software-1080 SDL's software renderer there "
                "(SDL_RENDER_DRIVER=software, as the game drew before its own scaling); the "
-               "others are in 1024x768",
+               "others are in 1024x768" +
+               (f"; before and before-1080 are the game of {against}" if against else ""),
                ["drawing", "state", "CPU of one core", "X server CPU", "frames shown/s", "runs"],
                rows))
 peak = {c: median(v) for c, v in memory.items()}
@@ -207,8 +212,19 @@ for state, label in [("play", "CPU while playing"), ("menu", "CPU in the title m
     summary.append([label, fmt(v, 1, " %"), "<= 10 %", verdict(None if v is None else v <= 10)])
 for state, label in [("play", "CPU while playing, 1920x1080 scaled"),
                      ("menu", "CPU in the title menu, 1920x1080 scaled")]:
-    v = cpu[(state, "game-1080")]
+    v = cpu.get((state, "game-1080"))
     summary.append([label, fmt(v, 1, " %"), "<= 6 %", verdict(None if v is None else v <= 6)])
+if against:
+    # This build against the commit given, in the same run: the idle title
+    # should cost next to nothing, play no more than before.
+    for state, label, target, limit in [
+            ("menu", "title menu, 1920x1080", "<= 0.1x", 0.1),
+            ("stand", "play standing, 1920x1080", "<= 1x (no worse)", 1.1),
+            ("play", "play panning, 1920x1080", "<= 1x (no worse)", 1.1)]:
+        now, was = cpu.get((state, "game-1080")), cpu.get((state, "before-1080"))
+        ratio = now / was if now is not None and was else None
+        summary.append([f"{label}, against {against}", fmt(ratio, 2, "x"), target,
+                        verdict(None if ratio is None else ratio <= limit)])
 v = peak.get("game")
 summary.append(["peak resident memory", fmt(v, 1, " MB"), "< 64 MB",
                 verdict(None if v is None else v < 64)])

@@ -33,7 +33,11 @@ done
 . "$(dirname "$0")/xserver.sh"
 WORK=$(mktemp -d)
 clean_up_more() {
-    WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null || true
+    if command -v wine_prefix_end >/dev/null; then
+        wine_prefix_end "$WORK"
+    else
+        WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null || true
+    fi
 }
 xserver_clean_up_at_exit "$WORK"
 xserver_start 1024x768 -r || exit 1

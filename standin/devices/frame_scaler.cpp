@@ -319,11 +319,7 @@ void FrameScaler::resize(int sourceWidth, int sourceHeight, int targetWidth, int
     y1_.resize(size_t(th_));
     for (int y = 0; y < th_; ++y)
         y1_[size_t(y)] = std::min(y0_[size_t(y)] + 1, sh_ - 1);
-    // The kept rows start on 64-byte boundaries, so that they can be
-    // written past the cache.
-    keptPitch_ = (size_t(sw_) + 31) & ~size_t(31);
-    previous_.assign(keptPitch_ * size_t(sh_) + 32, 0);
-    keptOffset_ = (64 - reinterpret_cast<uintptr_t>(previous_.data()) % 64) % 64 / 2;
+    rows_.resize(sw_, sh_);
     // Past the row: the last pixel's right neighbour (itself), and room for
     // a window of sixteen read one further.
     wide_.assign(size_t(sw_) + 32, 0);
@@ -331,8 +327,6 @@ void FrameScaler::resize(int sourceWidth, int sourceHeight, int targetWidth, int
         slot.row = -1;
         slot.pixels.assign(size_t(tw_), 0);
     }
-    changed_.assign(size_t(sh_), kChanged);
-    valid_ = false;
 
     // The vector plan across: groups of eight (AVX2) or sixteen (AVX-512)
     // target pixels, the last one overlapping the one before, each needing
@@ -367,19 +361,8 @@ void FrameScaler::resize(int sourceWidth, int sourceHeight, int targetWidth, int
     }
 }
 
-uint16_t* FrameScaler::keptRow(int row) {
-    return previous_.data() + keptOffset_ + size_t(row) * keptPitch_;
-}
-
-// A changed row of the frame is kept for the next frame's comparison once,
-// when it is first used (then it is in the cache).
-void FrameScaler::keep(int row) {
-    if (changed_[size_t(row)] != kChanged)
-        return;
-    std::memcpy(keptRow(row), frame_ + size_t(row) * framePitch_, size_t(sw_) * 2);
-    changed_[size_t(row)] = kKept;
-}
-
+// A changed row of the frame is kept for the next frame's comparison when
+// it is first used (then it is in the cache).
 const uint32_t* FrameScaler::acrossRow(int row, int other) {
     for (Slot& slot : slots_)
         if (slot.row == row)
@@ -390,16 +373,12 @@ const uint32_t* FrameScaler::acrossRow(int row, int other) {
     uint32_t* out = slot.pixels.data();
     if (sw_ == tw_) {
         ExpandToXrgb8888(source, out, sw_);
-        keep(row);
+        rows_.keep(row);
         return out;
     }
 #if defined(STANDIN_SCALER_AVX2)
     if (!groups_.empty()) {
-        uint16_t* kept = nullptr;
-        if (changed_[size_t(row)] == kChanged) {
-            kept = keptRow(row);
-            changed_[size_t(row)] = kKept;
-        }
+        uint16_t* kept = rows_.keepInto(row);
         ExpandOffsetAvx2(source, wide_.data(), sw_, kept);
         wide_[size_t(sw_)] = wide_[size_t(sw_) - 1];
         if (path_ == Path::Avx512)
@@ -410,7 +389,7 @@ const uint32_t* FrameScaler::acrossRow(int row, int other) {
     }
 #endif
     ExpandToXrgb8888(source, wide_.data(), sw_);
-    keep(row);
+    rows_.keep(row);
     wide_[size_t(sw_)] = wide_[size_t(sw_) - 1];
 #if defined(__SSE2__)
     if (path_ != Path::Portable)
@@ -425,7 +404,7 @@ void FrameScaler::down(int y, uint32_t* out) {
     const uint32_t w = wy_[size_t(y)];
     if (sw_ == tw_ && sh_ == th_) { // pixel for pixel
         ExpandToXrgb8888(frame_ + size_t(y) * framePitch_, out, sw_);
-        keep(y);
+        rows_.keep(y);
         return;
     }
     const uint32_t* a = acrossRow(first, second);
@@ -453,15 +432,7 @@ FrameScaler::Band FrameScaler::scale(const uint16_t* pixels, int pitch, uint32_t
     Band band;
     if (sw_ <= 0 || sh_ <= 0 || tw_ <= 0 || th_ <= 0)
         return band;
-    bool any = false;
-    for (int y = 0; y < sh_; ++y) {
-        const bool differs =
-            !valid_ || std::memcmp(pixels + size_t(y) * pitch, keptRow(y), size_t(sw_) * 2) != 0;
-        changed_[size_t(y)] = differs ? kChanged : kSame;
-        any = any || differs;
-    }
-    valid_ = true;
-    if (!any)
+    if (!rows_.compare(pixels, pitch))
         return band;
     frame_ = pixels;
     framePitch_ = pitch;
@@ -470,15 +441,14 @@ FrameScaler::Band FrameScaler::scale(const uint16_t* pixels, int pitch, uint32_t
     slots_[0].row = slots_[1].row = -1;
     band.top = th_;
     for (int y = 0; y < th_; ++y) {
-        if (changed_[size_t(y0_[size_t(y)])] == kSame && changed_[size_t(y1_[size_t(y)])] == kSame)
+        if (!rows_.changed(y0_[size_t(y)]) && !rows_.changed(y1_[size_t(y)]))
             continue;
         down(y, reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) +
                                             size_t(y) * size_t(targetPitchBytes)));
         band.top = std::min(band.top, y);
         band.bottom = y + 1;
     }
-    for (int y = 0; y < sh_; ++y) // rows no target row is drawn from (when shrinking)
-        keep(y);
+    rows_.keepAll(); // rows no target row is drawn from (when shrinking)
 #if defined(__SSE2__)
     _mm_sfence(); // the stores past the cache are done before the display is told
 #endif

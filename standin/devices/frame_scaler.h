@@ -9,6 +9,8 @@
 // (portable, SSE2, AVX2, AVX-512) gives the same pixels.
 #pragma once
 
+#include <standin/changed_rows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,7 +47,7 @@ class FrameScaler {
 
     // The target lost what was drawn (a new window surface, an expose): the
     // next frame is scaled whole.
-    void invalidate() { valid_ = false; }
+    void invalidate() { rows_.forget(); }
 
     int targetWidth() const { return tw_; }
     int targetHeight() const { return th_; }
@@ -70,28 +72,20 @@ class FrameScaler {
     const uint32_t* acrossRow(int row, int other);
     // Target row y drawn into `out`.
     void down(int y, uint32_t* out);
-    uint16_t* keptRow(int row);
-    void keep(int row);
 
     Path path_;
     int sw_ = 0, sh_ = 0, tw_ = 0, th_ = 0;
-    std::vector<int> x0_, y0_, y1_;         // left and upper neighbours, and the lower
-    std::vector<uint8_t> wx_, wy_;          // weights of the right and lower neighbours, 0 to 127
-    std::vector<Group> groups_;             // the row across in groups; empty: one pixel at a time
-    std::vector<uint16_t> previous_;        // the last frame, to find the rows that changed
-    size_t keptOffset_ = 0, keptPitch_ = 0; // where its rows start in previous_
-    const uint16_t* frame_ = nullptr;       // the frame being scaled
+    std::vector<int> x0_, y0_, y1_;   // left and upper neighbours, and the lower
+    std::vector<uint8_t> wx_, wy_;    // weights of the right and lower neighbours, 0 to 127
+    std::vector<Group> groups_;       // the row across in groups; empty: one pixel at a time
+    ChangedRows rows_;                // the source rows that changed since the last frame
+    const uint16_t* frame_ = nullptr; // the frame being scaled
     int framePitch_ = 0;
     std::vector<uint32_t> wide_; // one source row widened to 32 bits, with spare pixels
     struct Slot {
         int row = -1;
         std::vector<uint32_t> pixels;
     } slots_[2]; // source rows scaled across
-    // Per source row, in the frame being scaled: the same as the last frame,
-    // changed, or changed and kept in previous_ already.
-    enum : uint8_t { kSame, kChanged, kKept };
-    std::vector<uint8_t> changed_;
-    bool valid_ = false;
 };
 
 } // namespace standin

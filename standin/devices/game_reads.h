@@ -12,9 +12,10 @@
 //
 // The title menu, the instructions and the credits draw the same picture
 // pass after pass until input arrives: they read no clock and nothing moves
-// on them by itself. In the browser such a screen waits for input instead
-// of drawing its unchanged picture 60 times a second (idle_screen.h). Play
-// is never such a screen: its soldiers, meerkats and crate move with time.
+// on them by itself. Such a screen waits for input instead of drawing its
+// unchanged picture 60 times a second (idle_screen.h). Play is never such a
+// screen: its soldiers, meerkats and crate move with time. The page also
+// learns which screen shows, to tell a visitor with a gamepad how to go on.
 //
 // Only the SDL device's own source includes this header; the game's folders
 // know nothing of it. The declarations have the game's own types.
@@ -38,6 +39,20 @@ namespace standin {
 inline CrosshairAt GameCrosshair() {
     return CrosshairAt{::crosshairX,   ::crosshairY,     ::crosshairLeft,
                        ::crosshairTop, ::crosshairRight, ::crosshairBottom};
+}
+
+enum class GameScreen { Title, Instructions, Credits, Play };
+
+// Which screen runs: the instructions (opened from the title menu's pass),
+// the title menu, the credits (shown once the main loop has ended), else play.
+inline GameScreen GameScreenShown() {
+    if (::instructionsActive == 1)
+        return GameScreen::Instructions;
+    if (::menuActive == 1)
+        return GameScreen::Title;
+    if (::programRunning == 0 && ::creditsActive == 1)
+        return GameScreen::Credits;
+    return GameScreen::Play;
 }
 
 // The title menu, the instructions or the credits (shown once the main loop

@@ -1,12 +1,13 @@
 // When a screen that changes only with input may wait for it.
 //
 // The title menu, the instructions and the credits redraw the same picture
-// every pass while nothing happens; in the browser each pass also unwinds to
-// the page and back, so an idle title would keep the processor busy 60 times
-// a second for a picture already on the canvas. Once such a screen has
-// presented the same frame several times in a row with no input event in
-// between, its next pass would be the same again: the device then waits for
-// the next input event (or kLongestWaitMs) before the game goes on.
+// every pass while nothing happens, 60 times a second, for a picture already
+// on the screen (in the browser each pass also unwinds to the page and
+// back). Once such a screen has presented the same frame several times in a
+// row with no input event in between, its next pass would be the same
+// again: the device then waits for the next input event (or kLongestWaitMs)
+// before the game goes on. The desktop and the page follow this one rule.
+// Play never waits: its picture changes without input.
 //
 // Why several presents and not one: a pass can act on input without
 // changing the picture (a press seen by the latch), and the press latch and

@@ -1,31 +1,9 @@
 #include "sdl_audio.h"
 
+#include "sdl_host.h"
+
 #include <algorithm>
 #include <cstring>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-// The page's sound output suspended (when it runs) and resumed. The page
-// reads kastellonSoundResting: an output the game rests is not one the
-// browser blocked.
-// clang-format off
-EM_JS(int, kastellon_sound_rest, (), {
-    var context = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (!context || context.state !== 'running')
-        return 0;
-    Module['kastellonSoundResting'] = true;
-    context.suspend();
-    return 1;
-});
-EM_JS(void, kastellon_sound_wake, (), {
-    Module['kastellonSoundResting'] = false;
-    var context = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (context && context.state === 'suspended')
-        context.resume().catch(function () {});
-});
-// clang-format on
-#endif
 
 namespace standin {
 
@@ -34,25 +12,21 @@ void SdlAudio::Fill(void* user, Uint8* stream, int bytes) {
     std::memset(stream, 0, bytes);
     const int frames = bytes / 4;
     bool playing = self->callback_(reinterpret_cast<int16_t*>(stream), frames);
-#ifdef __EMSCRIPTEN__
-    // SDL calls this on the page's thread, so the output is suspended here,
-    // after a second in which no sound played to its end.
+    // After a second in which no sound played to its end the output may
+    // rest (only a page's does, and SDL calls this on the page's thread
+    // there; a desktop's never rests, so the game's thread and SDL's audio
+    // thread share nothing here but through the mixer).
     self->silentFrames_ = playing ? 0 : std::min(self->silentFrames_ + frames, self->rate_);
-    if (!self->resting_ && self->silentFrames_ >= self->rate_)
-        self->resting_ = kastellon_sound_rest() != 0;
-#else
-    (void)playing;
-#endif
+    if (!self->resting_ && self->silentFrames_ >= self->rate_ && host::RestSound())
+        self->resting_ = true;
 }
 
 void SdlAudio::soundStarted() {
-#ifdef __EMSCRIPTEN__
-    silentFrames_ = 0;
     if (resting_) {
         resting_ = false;
-        kastellon_sound_wake();
+        silentFrames_ = 0;
+        host::WakeSound();
     }
-#endif
 }
 
 bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
@@ -67,15 +41,7 @@ bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* 
     want.userdata = this;
     SDL_AudioSpec have{};
     callback_ = std::move(callback);
-#ifdef __EMSCRIPTEN__
-    // The page's sound runs at its own rate (48 kHz, mostly); mixing at that
-    // rate spares converting every block on the page's thread, which took
-    // more of it than the mixing.
-    const int allowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
-#else
-    const int allowed = 0;
-#endif
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, host::SoundChangesAllowed());
     if (device_ == 0) {
         callback_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

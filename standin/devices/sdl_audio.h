@@ -2,9 +2,10 @@
 // through the mixer's callback.
 //
 // In the browser the output rests while there is nothing to hear: after a
-// second with no sound playing the page's sound is suspended (a running sound output
-// keeps the browser's audio threads and the page's own busy, a few per cent
-// of a core), and the next sound the game starts resumes it. The mixer's
+// second with no sound playing the page's sound is suspended (sdl_host.h; a
+// running sound output keeps the browser's audio threads and the page's own
+// busy, a few per cent of a core), and the next sound the game starts
+// resumes it. The mixer's
 // voices do not move while it rests, so nothing is lost.
 #pragma once
 

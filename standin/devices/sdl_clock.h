@@ -4,6 +4,7 @@
 // display, and plain sleeps.
 #pragma once
 
+#include "sdl_host.h"
 #include "tick_pacer.h"
 
 #include <chrono>
@@ -32,11 +33,7 @@ class SdlClock {
     };
 
     SteadyClock steadyClock_;
-#ifdef __EMSCRIPTEN__
-    TickPacer pacer_{steadyClock_, TickPacer::kBrowserMargin};
-#else
-    TickPacer pacer_{steadyClock_};
-#endif
+    TickPacer pacer_{steadyClock_, host::PacerMargin()};
     Steady::time_point nextBlank_{};
 };
 

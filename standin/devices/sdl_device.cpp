@@ -4,16 +4,13 @@
 
 #include "game_reads.h"
 #include "idle_screen.h"
-#include "quiet_stderr.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
+#include "sdl_host.h"
 #include "sdl_input.h"
 #include "sdl_message_box.h"
 #include "sdl_video.h"
 #include "settings.h"
-#ifdef __EMSCRIPTEN__
-#include "web_platform.h"
-#endif
 
 #include <cstdio>
 
@@ -36,6 +33,7 @@ struct SdlDevice::Impl {
     uint32_t eventsAtPresent = 0;
     IdleScreen idle;
     std::function<void(bool windowed)> displayModeChanged;
+    int screen = -1; // the game's screen at the last present (GameScreen)
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -78,17 +76,18 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     Impl& d = *impl_;
     d.clock.presented();
     bool sameFrame = d.video.present(pixels, pitch, width, height);
-#ifdef __EMSCRIPTEN__
+    const int screen = static_cast<int>(GameScreenShown());
+    if (screen != d.screen) {
+        d.screen = screen;
+        host::ScreenShown(screen);
+    }
     // A menu with nothing new to show waits for input (idle_screen.h). Events
     // already queued count as input.
     pumpEvents();
     bool input = d.events != d.eventsAtPresent;
     d.eventsAtPresent = d.events;
     if (d.idle.presented(sameFrame, input, GameShowsInputScreen(), d.input.hasControllers()))
-        WaitForInput(IdleScreen::kLongestWaitMs);
-#else
-    (void)sameFrame;
-#endif
+        host::WaitForInput(IdleScreen::kLongestWaitMs);
 }
 
 void SdlDevice::waitVerticalBlank() {
@@ -97,11 +96,7 @@ void SdlDevice::waitVerticalBlank() {
 }
 
 bool SdlDevice::pictureShown() {
-#ifdef __EMSCRIPTEN__
-    return !PageHidden();
-#else
-    return true;
-#endif
+    return !impl_->video.hidden() && !host::PictureHidden();
 }
 
 void SdlDevice::pumpEvents() {
@@ -110,6 +105,10 @@ void SdlDevice::pumpEvents() {
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_SYSWMEVENT) { // the window covered or seen; not input
+            d.video.systemEvent(event);
+            continue;
+        }
         d.events++;
         if (event.type == SDL_QUIT) {
             d.closeRequested = true;
@@ -172,7 +171,7 @@ bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, Audio
     bool opened;
     {
         // The sound libraries' own complaints give way to the one line below.
-        [[maybe_unused]] QuietStderr quiet;
+        [[maybe_unused]] host::QuietStderr quiet;
         opened = impl_->audio.open(wanted, std::move(callback), obtained);
     }
     if (!opened)
@@ -189,15 +188,22 @@ void SdlDevice::soundStarted() {
     impl_->audio.soundStarted();
 }
 
+void SdlDevice::loadingFile() {
+    host::LetPageRun();
+}
+
 void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
     Impl& d = *impl_;
     // Without a display no box can be shown, and the player has been told
-    // why in one line already.
-    if (d.video.failureReported())
+    // why in one line already. A close request not yet carried out ends a
+    // box before it shows, as a quit message in the queue ends a modal box.
+    pumpEvents();
+    if (d.video.failureReported() || d.closeRequested)
         return;
     // The player needs the pointer to close the box.
     d.video.grabMouse(false);
-    ShowMessageBox(text, caption, d.video.window());
+    if (ShowMessageBox(text, caption, d.video.window()))
+        d.closeRequested = true;
     d.video.regainFocus();
     d.video.grabMouse(d.input.mapper().hasFocus());
     d.input.mapper().dropMotion(d.clock.now());

@@ -1,12 +1,8 @@
 #include "sdl_video.h"
 
+#include "sdl_host.h"
+
 #include <standin/pixel_convert.h>
-#include "quiet_stderr.h"
-#ifdef __EMSCRIPTEN__
-#include "web_platform.h"
-#else
-#include "window_icon.h"
-#endif
 
 #include <dirent.h>
 #include <unistd.h>
@@ -71,7 +67,7 @@ std::string VideoFailure() {
     // unset XDG_RUNTIME_DIR, say); the player reads SDL's reason in ours.
     int failed;
     {
-        [[maybe_unused]] QuietStderr quiet;
+        [[maybe_unused]] host::QuietStderr quiet;
         failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (failed != 0)
@@ -166,34 +162,12 @@ bool SdlVideo::drawOnProcessor() {
 }
 
 bool SdlVideo::createWindow(int width, int height) {
-#ifdef __EMSCRIPTEN__
-    // In the browser the window is the page's canvas, exactly the picture's
-    // size: the page scales it to the browser window (aspect kept) and
-    // switches to full screen itself, since a browser allows that only on a
-    // click or key of the player's.
-    window_ = SDL_CreateWindow("Kastellon", 0, 0, width, height, 0);
-    return window_ != nullptr;
-#else
-    // A borderless window covering the desktop, and full screen where a window
-    // manager understands that: without one (a bare X server) the window
-    // still covers the screen. Started windowed, an ordinary window of the
-    // picture's size in the middle of the desktop.
     int desktopWidth, desktopHeight;
     desktopSize(&desktopWidth, &desktopHeight);
-    if (startWindowed_)
-        window_ = SDL_CreateWindow("Kastellon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_ALLOW_HIGHDPI);
-    else
-        window_ = SDL_CreateWindow("Kastellon", 0, 0, desktopWidth, desktopHeight,
-                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_)
-        SetWindowIcon(window_);
-    // Full screen is asked for once the first frame is shown: SDL then waits
-    // up to 100 ms to see whether a window manager obliges, and the title
-    // need not wait for that.
-    fullscreenPending_ = !startWindowed_;
+    window_ = host::CreateGameWindow(width, height, desktopWidth, desktopHeight, startWindowed_,
+                                     &fullscreenPending_);
+    cover_.watch(window_);
     return window_ != nullptr;
-#endif
 }
 
 bool SdlVideo::useWindowSurface(int width, int height) {
@@ -250,26 +224,56 @@ void SdlVideo::closeDisplay() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    cover_.forget();
+    covered_ = false;
     wideTexture_ = false;
     fullscreenPending_ = false;
     ownScaling_ = false;
     shownOn_ = nullptr;
     scaler_ = FrameScaler();
+    rendered_ = ChangedRows();
 }
 
 void SdlVideo::grabMouse(bool grab) {
-    if (window_)
-        SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+    if (!window_)
+        return;
+    SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+    if (grab)
+        host::MouseGrabbed();
 }
 
 void SdlVideo::windowEvent(const SDL_WindowEvent& event) {
-    if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-        event.event == SDL_WINDOWEVENT_SHOWN)
+    switch (event.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        hidden_ = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+        hidden_ = false;
         repaint_ = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        repaint_ = true;
+        break;
+    default:
+        break;
+    }
     if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         grabMouse(true);
     else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST)
         grabMouse(false);
+}
+
+void SdlVideo::systemEvent(const SDL_Event& event) {
+    bool covered = false;
+    if (!cover_.read(event, &covered))
+        return;
+    if (covered_ && !covered)
+        repaint_ = true;
+    covered_ = covered;
 }
 
 void SdlVideo::regainFocus() {
@@ -352,35 +356,43 @@ PicturePlace SdlVideo::picturePlace() const {
 }
 
 bool SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height) {
-#ifdef __EMSCRIPTEN__
     // In the browser the frame goes onto the page's canvas directly (the
     // page scales it), in one block copy: through the window's surface each
     // frame would also be copied and made opaque pixel by pixel in script.
     // The canvas does not wait for the display: waitVerticalBlank keeps the
     // 60 Hz.
     bool unchanged = false;
-    if (window_ && PresentToCanvas(pixels, pitch, width, height, &unchanged)) {
+    if (window_ && host::PresentDirect(pixels, pitch, width, height, &unchanged)) {
         vsyncWaits_ = false;
         return unchanged;
     }
-#endif
-    if (ownScaling_ && width == width_ && height == height_) {
-        presentOnSurface(pixels, pitch);
-        enterPendingFullscreen();
-    } else if (texture_) {
-        presentWithRenderer(pixels, pitch, width, height);
-        enterPendingFullscreen();
-        checkVsyncWaits();
+    // A window nobody can see (minimised, hidden, covered whole) is given nothing, nor is
+    // the first frame after it shows again: the game drew that frame's
+    // start unseen (see hidden()); the next one is whole.
+    const bool wasHidden = presentedHidden_;
+    presentedHidden_ = hidden();
+    bool same = true;
+    if (!hidden() && !wasHidden) {
+        if (ownScaling_ && width == width_ && height == height_) {
+            same = presentOnSurface(pixels, pitch);
+            enterPendingFullscreen();
+        } else if (texture_) {
+            same = presentWithRenderer(pixels, pitch, width, height);
+            enterPendingFullscreen();
+            if (!same)
+                checkVsyncWaits();
+        }
     }
-    return false;
+    skipped_ = same;
+    return same;
 }
 
 // Shows a frame on the window's own pixels; nothing when it equals the last
-// one shown and the window still holds that.
-void SdlVideo::presentOnSurface(const uint16_t* pixels, int pitch) {
+// one shown and the window still holds that (then true).
+bool SdlVideo::presentOnSurface(const uint16_t* pixels, int pitch) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
-        return;
+        return false;
     const bool whole =
         repaint_ || surface != shownOn_ || surface->w != shownWidth_ || surface->h != shownHeight_;
     const SDL_Rect area = pictureArea(surface->w, surface->h);
@@ -393,7 +405,7 @@ void SdlVideo::presentOnSurface(const uint16_t* pixels, int pitch) {
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return;
+        return false;
     FrameScaler::Band band;
     if (direct) {
         uint32_t* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
@@ -423,22 +435,42 @@ void SdlVideo::presentOnSurface(const uint16_t* pixels, int pitch) {
         SDL_Rect rows{area.x, area.y + band.top, area.w, band.bottom - band.top};
         SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
     }
+    return !whole && band.empty();
 }
 
-void SdlVideo::presentWithRenderer(const uint16_t* pixels, int pitch, int width, int height) {
-    uploadToTexture(pixels, pitch, width, height);
+// Shows a frame through the renderer; nothing when it equals the last one
+// shown and the window still holds that (then true). Only the rows that
+// changed go into the texture.
+bool SdlVideo::presentWithRenderer(const uint16_t* pixels, int pitch, int width, int height) {
+    if (rendered_.width() != width || rendered_.height() != height)
+        rendered_.resize(width, height);
+    if (repaint_)
+        rendered_.forget();
+    repaint_ = false;
+    if (!rendered_.compare(pixels, pitch))
+        return true;
+    int top = 0;
+    while (!rendered_.changed(top))
+        top++;
+    int bottom = height;
+    while (!rendered_.changed(bottom - 1))
+        bottom--;
+    uploadToTexture(pixels + static_cast<size_t>(top) * pitch, pitch, width, top, bottom - top);
+    rendered_.keepAll();
     drawTexture();
+    return false;
 }
 
-// One copy into the texture, straight from the game's buffer.
-void SdlVideo::uploadToTexture(const uint16_t* pixels, int pitch, int width, int height) {
-    SDL_Rect area{0, 0, width, height};
+// One copy of rows [top, top + rows) into the texture, straight from the
+// game's buffer (`pixels` points at the first of them).
+void SdlVideo::uploadToTexture(const uint16_t* pixels, int pitch, int width, int top, int rows) {
+    SDL_Rect area{0, top, width, rows};
     void* texels = nullptr;
     int texturePitch = 0;
     if (!wideTexture_) {
         SDL_UpdateTexture(texture_, &area, pixels, pitch * 2);
     } else if (SDL_LockTexture(texture_, &area, &texels, &texturePitch) == 0) {
-        for (int y = 0; y < height; y++)
+        for (int y = 0; y < rows; y++)
             ExpandToXrgb8888(pixels + static_cast<size_t>(y) * pitch,
                              reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) +
                                                          static_cast<size_t>(y) * texturePitch),

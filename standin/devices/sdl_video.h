@@ -6,6 +6,8 @@
 
 #include "frame_scaler.h"
 #include "input/picture_place.h"
+#include "x_window_cover.h"
+#include <standin/changed_rows.h>
 
 #include <SDL.h>
 
@@ -31,15 +33,20 @@ class SdlVideo {
     void desktopSize(int* width, int* height);
     bool openDisplay(int width, int height);
     void closeDisplay();
-    // Shows a frame; true when it is known to equal the last one (in the
-    // browser, whose canvas path compares every frame).
+    // Shows a frame; true when nothing new was shown: the frame equals the
+    // last one shown, or nobody can see the window.
     bool present(const uint16_t* pixels, int pitch, int width, int height);
-    // Whether presenting waits for the display's vertical blank itself.
-    bool presentWaitsForBlank() const { return vsync_ && vsyncWaits_ && window_; }
+    // Whether presenting waits for the display's vertical blank itself (a
+    // present that showed nothing did not wait).
+    bool presentWaitsForBlank() const { return vsync_ && vsyncWaits_ && window_ && !skipped_; }
+    // Whether nobody can see the window (minimised, hidden, covered whole).
+    bool hidden() const { return hidden_ || covered_; }
 
     // Repaints after the window was exposed or resized; the pointer is held
     // while the window has the focus.
     void windowEvent(const SDL_WindowEvent& event);
+    // SDL's system events: the window covered whole by others, or seen again.
+    void systemEvent(const SDL_Event& event);
     // Returns whether the picture is now in a window.
     bool toggleFullscreen();
     void grabMouse(bool grab);
@@ -59,14 +66,14 @@ class SdlVideo {
     void enterFullscreen();
     void enterPendingFullscreen();
     SDL_Rect pictureArea(int windowWidth, int windowHeight) const;
-    void presentOnSurface(const uint16_t* pixels, int pitch);
-    void presentWithRenderer(const uint16_t* pixels, int pitch, int width, int height);
-    void uploadToTexture(const uint16_t* pixels, int pitch, int width, int height);
+    bool presentOnSurface(const uint16_t* pixels, int pitch);
+    bool presentWithRenderer(const uint16_t* pixels, int pitch, int width, int height);
+    void uploadToTexture(const uint16_t* pixels, int pitch, int width, int top, int rows);
     void drawTexture();
     void checkVsyncWaits();
 
     std::string programName_;
-    [[maybe_unused]] bool startWindowed_; // not in the browser: the canvas is the window
+    bool startWindowed_; // not in the browser: the canvas is the window
     bool ready_ = false;
     bool failureReported_ = false;
     SDL_Window* window_ = nullptr;
@@ -82,7 +89,13 @@ class SdlVideo {
     std::vector<uint32_t> staging_;  // the scaled picture, for windows not of 32-bit XRGB
     SDL_Surface* shownOn_ = nullptr; // the window surface the last frame went to
     int shownWidth_ = 0, shownHeight_ = 0;
-    bool repaint_ = true;            // the window lost its picture (shown, exposed, resized)
+    ChangedRows rendered_; // the last frame that went into the renderer's texture
+    bool repaint_ = true;  // the window lost its picture (shown, exposed, resized)
+    bool hidden_ = false;  // the window is minimised or hidden
+    XWindowCover cover_;   // whether other windows cover it whole
+    bool covered_ = false;
+    bool presentedHidden_ = false;   // the window was hidden at the last present
+    bool skipped_ = false;           // the last present showed nothing
     bool fullscreenPending_ = false; // full screen is asked for after the first frame
     int width_ = 0, height_ = 0;
 

@@ -240,6 +240,7 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
     if (name == nullptr)
         return nullptr;
 
+    standin::LoadingFile();
     FILE* file = OpenRegularFile(standin::FileFor(name).c_str());
     if (file == nullptr)
         return nullptr;

@@ -17,6 +17,11 @@ Device* CurrentDevice() {
     return currentDevice;
 }
 
+void LoadingFile() {
+    if (currentDevice)
+        currentDevice->loadingFile();
+}
+
 void SetCurrentDevice(Device* device) {
     currentDevice = device;
 }

@@ -5,6 +5,7 @@
 // with a four-byte form type).
 #include <mmsystem.h>
 
+#include <standin/device.h>
 #include <standin/fail.h>
 
 #include <fcntl.h>
@@ -48,6 +49,7 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
         standin::Unsupported("mmioOpenA", "only MMIO_READ (0) is supported");
     if (!fileName)
         return nullptr;
+    standin::LoadingFile();
     // Only regular files: a directory cannot be opened as a file, and a named
     // pipe or a device could block the game or never end.
     int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);

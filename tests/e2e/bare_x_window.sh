@@ -5,8 +5,11 @@
 #   again, letterboxed on a 1920 x 1080 screen, as at the start;
 # - without a sound device standard error holds the game's one line (not the
 #   sound library's own), the game's message box appears centred on the
-#   screen with the keyboard, Return closes it, and the game's window has the
-#   focus again, so the title follows the mouse.
+#   screen with the keyboard, drawn once (no copy of it left where SDL first
+#   puts a box, a third of the way down), Return closes it, and the game's
+#   window has the focus again, so the title follows the mouse;
+# - SIGTERM while that box is up closes it and ends the game with exit code 0
+#   within a second.
 # Usage: bare_x_window.sh RUN_DIR PROBE
 . "$(dirname "$0")/lib.sh"
 RUN_DIR=$1
@@ -71,19 +74,34 @@ stop_x
 # the game's line may show.
 start_x
 mkdir -p "$E2E_TMP/home"
-HOME="$E2E_TMP/home" ALSA_CARD=NoSuchCard SDL_AUDIODRIVER=alsa sh -c 'cd "$1" && exec ./Kastellon' sh "$RUN_DIR" \
-    >"$E2E_TMP/game.log" 2>"$E2E_TMP/stderr.log" &
-GAME_PID=$!
-# Found by its title through xwininfo: this xdotool does not match titles
-# stored as UTF-8 text, as SDL stores the box's.
-box=
-for _ in $(seq 1 200); do
-    box=$(xwininfo -root -tree | awk '/ "XXX": / { print $1; exit }')
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "no message box appeared"
-box=$(printf '%d' "$box")
+start_without_sound() {
+    HOME="$E2E_TMP/home" ALSA_CARD=NoSuchCard SDL_AUDIODRIVER=alsa \
+        sh -c 'cd "$1" && exec ./Kastellon' sh "$RUN_DIR" >"$E2E_TMP/game.log" 2>"$E2E_TMP/stderr.log" &
+    GAME_PID=$!
+    # Found by its title through xwininfo: this xdotool does not match titles
+    # stored as UTF-8 text, as SDL stores the box's.
+    box=
+    for _ in $(seq 1 200); do
+        box=$(xwininfo -root -tree | awk '/ "XXX": / { print $1; exit }')
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no message box appeared"
+    box=$(printf '%d' "$box")
+}
+
+# SIGTERM while the box is up: the box goes and the game ends, at once.
+start_without_sound
+sleep 0.5
+began=$(date +%s%N)
+kill -TERM "$GAME_PID"
+wait_game 5
+took=$((($(date +%s%N) - began) / 1000000))
+echo "SIGTERM with the box up: exit code $GAME_CODE after $took ms"
+[ "$GAME_CODE" = 0 ] || fail "SIGTERM with the box up: exit code $GAME_CODE"
+[ "$took" -le 1000 ] || fail "SIGTERM with the box up took $took ms"
+
+start_without_sound
 sleep 0.5
 expected="^Kastellon: no sound device could be opened (.*); playing without sound\$"
 if [ "$(grep -c . "$E2E_TMP/stderr.log")" != 1 ] || ! grep -q "$expected" "$E2E_TMP/stderr.log"; then
@@ -96,6 +114,22 @@ echo "box at $geometry"
 echo "$geometry" | awk '{ dx = $1 - (1024 - $3) / 2; dy = $2 - (768 - $4) / 2
     exit !(dx * dx <= 1 && dy * dy <= 1) }' || fail "the box is not centred: $geometry"
 [ "$(xdotool getwindowfocus)" = "$box" ] || fail "the box does not have the keyboard"
+# Drawn once: between where SDL first puts a box (a third of the way down)
+# and where it stands, no pixel has the box's own colour (the most common
+# inside it).
+"$PROBE" grab "$E2E_TMP/box.ppm" || fail "cannot grab the screen"
+echo "$geometry" | python3 -c '
+import collections, sys
+x, y, w, h = map(int, sys.stdin.read().split())
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+width = int(head[1].split()[0])
+pixels = head[3]
+at = lambda px, py: pixels[(py * width + px) * 3:(py * width + px) * 3 + 3]
+colour = collections.Counter(at(px, py) for px in range(x, x + w) for py in range(y, y + h)).most_common(1)[0][0]
+stale = sum(at(px, py) == colour for px in range(x, x + w) for py in range((768 - h) // 3, y))
+print("pixels of the box colour above it:", stale)
+sys.exit(1 if stale else 0)' "$E2E_TMP/box.ppm" || fail "a copy of the box stays drawn above it"
 xdotool key Return
 sleep 2
 game=$(xdotool search --name '^Kastellon$' | head -n 1)

@@ -4,7 +4,9 @@
 //   times in two seconds and waits for input most of them, and the mouse
 //   wakes it; "Play" covers the picture, and a click on it with
 //   the pointer over Instructions captures the mouse and opens nothing;
-//   Escape releases the mouse and shows the button again ("Continue");
+//   Escape (the mouse released, then the key) on the title and in play
+//   shows the button again ("Continue"), which a key press does not take
+//   away, and a click on it captures the mouse again;
 //   after Quit and the credits, "Play again" starts a new session; the web
 //   app manifest names full screen, landscape and icons of 192 and 512 px;
 // - a phone lying on its side (844 x 390, touch emulated): the picture takes
@@ -154,20 +156,24 @@ async function desktop(url) {
   await sleep(800);
   await waitFor(page, shot, 'the title still shown (the click opened nothing)', titleShown, 2000);
 
-  step = 'desktop: Escape';
-  await page.keyboard.press('Escape');
-  await sleep(300);
-  if (await locked()) {
-    // Headless chromium may keep the lock on a key sent through DevTools;
-    // losing it otherwise (the window losing focus) is handled the same.
+  // The mouse lost, then a key: the browser releases the lock on Escape
+  // before the page sees the key (or the window lost the focus), and no key
+  // press may ask for the lock again (a browser refuses that right after a
+  // release, or grants it without a click), so "Continue" stays until it is
+  // clicked, and that click only captures.
+  const loseMouse = async (where) => {
     await page.evaluate(() => document.exitPointerLock());
     await sleep(300);
-  }
-  check('the mouse is free after Escape', !(await locked()));
-  check('the button shows again after the capture is lost', (await playShown()) === 'Continue',
-        await playShown());
-  await click();
-  check('"Continue" captures the mouse again', await locked());
+    await page.keyboard.press('Escape');
+    await sleep(600);
+    check(`the mouse is free after Escape ${where}`, !(await locked()));
+    check(`"Continue" shows after Escape ${where}`, (await playShown()) === 'Continue',
+          await playShown());
+    await click();
+    check(`"Continue" captures the mouse again ${where}`, await locked());
+  };
+  step = 'desktop: Escape on the title';
+  await loseMouse('on the title');
   await waitFor(page, shot, 'the title still shown after "Continue"', titleShown, 2000);
 
   step = 'desktop: Play again';
@@ -188,6 +194,19 @@ async function desktop(url) {
   await page.mouse.click(again.x + again.width / 2, again.y + again.height / 2);
   await page.waitForNavigation({ waitUntil: 'load', timeout: 10000 }).catch(() => {});
   await waitFor(page, shot, 'the title after "Play again"', same(titleRef, 99), 30000);
+
+  step = 'desktop: Escape in play';
+  // "Play", then Start (361..656 x 193..272) from the crosshair's start
+  // (500, 340).
+  pointer = centre(again); // where the mouse was left
+  await click();
+  check('"Play" captures the mouse after "Play again"', await locked());
+  pointer = await moveBy(pointer, 0, -100);
+  await waitFor(page, shot, 'Start lit under the crosshair', shows('Haupt/Knopf1.bmp', 361, 193, 20));
+  await click();
+  await waitFor(page, shot, 'a new game', counter('score', '0000'));
+  await loseMouse('in play');
+  await waitFor(page, shot, 'the title after Escape in play', titleShown, 2000);
 }
 
 // The touch controls: shown, at least 48 x 48, inside the window and off
@@ -527,6 +546,22 @@ async function rebuild() {
     const code = await page.evaluate(() => window.testRebuilt);
     check('the reload after a rebuild runs the new code', code === next, `${code}`);
     await waitFor(page, shot, 'the title of the new build', same(titleRef, 99), 30000);
+
+    step = 'rebuild: a gamepad first';
+    // A visitor whose first input is a gamepad's is told to steer onto Start.
+    await page.evaluate(() => {
+      const pad = { id: 'Scripted gamepad (STANDARD GAMEPAD)', index: 0, connected: true,
+                    mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      Object.defineProperty(navigator, 'getGamepads', { value: () => [pad, null, null, null],
+                                                        configurable: true });
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', { value: pad });
+      window.dispatchEvent(event);
+    });
+    const help = await page.evaluate(() => document.getElementById('help').textContent);
+    check('a gamepad first: the help line says to move the stick onto Start',
+          /move the stick onto Start/.test(help), help);
   } finally {
     served.server.kill();
   }
@@ -578,10 +613,12 @@ async function main() {
   page = await browser.newPage();
   watch(page);
   await rebuild();
-  console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload; idle title, Play over Instructions, Escape, Continue, Play again; ' +
+  console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload; idle title, Play over Instructions, ' +
+              'Escape on the title and in play, Continue, Play again; ' +
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
               'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; ' +
-              'the shipped demo through "Play a demo", "Record"; opened as a file; reload after a rebuild');
+              'the shipped demo through "Play a demo", "Record"; opened as a file; reload after a rebuild, ' +
+              'a gamepad first told to steer onto Start');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {

@@ -23,7 +23,8 @@ fail() {
 
 wine_test_cleanup() {
     [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && WINEPREFIX="$WORK/prefix" wineserver -k 2>/dev/null
+    # The prefix's wineserver ends before its folder goes (wine_prefix.sh).
+    command -v wine_prefix_end >/dev/null && wine_prefix_end "$WORK"
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$WORK"

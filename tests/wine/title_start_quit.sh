@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows build under Wine: Kastellon.exe starts in a private X server,
 # shows the same title picture as the headless device, takes a click on Start
-# and shows the same first play frame, goes through Escape and Quit to the same
+# and shows the same first play frame, scores its shots at a soldier (20
+# each, read from the frame), goes through Escape and Quit to the same
 # credits picture, and ends on a click with exit code 0. The screenshots are
 # kept on failure.
 #
@@ -65,6 +66,38 @@ click
 # Play goes on while the screenshot is taken: the meerkat behind the rock on
 # screen (50 x 86 pixels, 0.55% of the screen) may have begun to rise.
 wait_for_frame play "$WORK/headless-play.ppm" 20 99
+
+# Three clicks at a back-row soldier (510..548 x 107..222 at the first pan,
+# 29 right of and 175 above the crosshair's start), each held half a second
+# with the mouse still; every shot that leaves scores 20 (his hit box stays
+# where he stood), read from the frame's counters. Under Wine not every such
+# click is taken in: at times a press comes in only with the release, too
+# close for a read to see the button down (6 to 9 of 10 such clicks fired in a
+# row here, 2 or 3 of 3 on a busy machine, also with the mouse moving during
+# the press; see docs/performance.md). So the test holds that shots leave and
+# hit as on the other builds, and says how many clicks fired.
+xdotool mousemove_relative -- 29 -175
+sleep 0.5
+for _ in 1 2 3; do
+    xdotool mousedown 1
+    sleep 0.5
+    xdotool mouseup 1
+    sleep 0.5
+done
+score= ammo=
+for _ in $(seq 1 10); do
+    "$SCREEN_TOOL" grab "$WORK/shots.ppm" || fail "no screenshot"
+    score=$("$SCREEN_TOOL" counter "$WORK/shots.ppm" "$RUN_DIR" score)
+    ammo=$("$SCREEN_TOOL" counter "$WORK/shots.ppm" "$RUN_DIR" ammo)
+    [ "$score" = 0060 ] && [ "$ammo" = 31 ] && break
+    sleep 0.5
+done
+fired=$((34 - ${ammo:-34}))
+echo "after three clicks: score $score, shots left $ammo ($fired of 3 clicks fired)"
+[ "$fired" -ge 1 ] && [ "$fired" -le 3 ] && [ "$score" = "$(printf '%04d' $((20 * fired)))" ] ||
+    fail "three clicks at a soldier: score $score and $ammo shots left"
+xdotool mousemove_relative -- -29 175
+sleep 0.3
 
 # Escape, held for a second: the Windows build reads the keyboard through the
 # system's DirectInput, which gives the state at each read and keeps no

@@ -126,6 +126,10 @@ class Device {
     virtual void closeAudio() = 0;
     // A sound began to play (an output that rests in silence may wake).
     virtual void soundStarted() {}
+    // A picture or sound file is about to be read. A device that shares its
+    // thread with a page lets the page run now and then while the program
+    // loads its files, so that the page stays responsive.
+    virtual void loadingFile() {}
 
     // A modal message box; returns when the player closes it.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
@@ -149,6 +153,8 @@ class Device {
 
 // The device the stand-in uses; set by main or by a test before WinMain runs.
 Device* CurrentDevice();
+// Tells the current device, if one is set, that a file is about to be read.
+void LoadingFile();
 void SetCurrentDevice(Device* device);
 // The file to open for `name`: the current device's replacement, or the name.
 std::string FileFor(const char* name);

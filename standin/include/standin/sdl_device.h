@@ -39,6 +39,7 @@ class SdlDevice : public Device {
     bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override;
     void closeAudio() override;
     void soundStarted() override;
+    void loadingFile() override;
     void messageBox(const std::string& text, const std::string& caption) override;
 
     // The player's bindings, mouse and stick speeds and loudness, from now on.

@@ -1,5 +1,7 @@
-// What the SDL device needs in the browser besides SDL itself: waits that
-// hand control back to the page, and frames put onto the canvas directly.
+// The SDL device's browser part (sdl_host.h), built under Emscripten in
+// place of desktop_host.cpp: waits that hand control back to the page,
+// frames put onto the canvas directly, the canvas as the window, and the
+// page's sound output suspended while it is silent.
 //
 // The game waits in loops of its own (the frame clock, the menus, the
 // credits), and the device sleeps inside them through the C++ library's
@@ -9,10 +11,11 @@
 // stack to the browser's event loop and rewind it when the time is up; this
 // definition of nanosleep takes the place of the C library's (which spins)
 // so that every sleep of the stand-in does that.
-#ifdef __EMSCRIPTEN__
+#include "sdl_host.h"
 
-#include "web_platform.h"
+#include "tick_pacer.h"
 
+#include <standin/changed_rows.h>
 #include <standin/pixel_convert.h>
 
 #include <emscripten.h>
@@ -138,28 +141,59 @@ EM_JS(void, kastellon_wait_for_input, (unsigned int ms), {
 EM_JS(int, kastellon_page_hidden, (), {
     return Module['canvas'] && typeof document !== 'undefined' && document.hidden ? 1 : 0;
 });
+
+// SDL's pending request for the pointer lock, left to run at the next key
+// or click, withdrawn: the page asks for the lock itself.
+EM_JS(void, kastellon_withdraw_pointer_lock, (), {
+    if (typeof JSEvents !== 'undefined' && JSEvents.removeDeferredCalls &&
+        typeof requestPointerLock === 'function')
+        JSEvents.removeDeferredCalls(requestPointerLock);
+});
+
+// The page learns which screen shows (Module.kastellonScreen, and
+// Module.onKastellonScreen called with it).
+EM_JS(void, kastellon_screen_shown, (int screen), {
+    var name = ['title', 'instructions', 'credits', 'play'][screen] || 'play';
+    Module['kastellonScreen'] = name;
+    if (typeof Module['onKastellonScreen'] === 'function')
+        Module['onKastellonScreen'](name);
+});
+
+// The page's sound output suspended (when it runs) and resumed. The page
+// reads kastellonSoundResting: an output the game rests is not one the
+// browser blocked.
+EM_JS(int, kastellon_sound_rest, (), {
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!context || context.state !== 'running')
+        return 0;
+    Module['kastellonSoundResting'] = true;
+    context.suspend();
+    return 1;
+});
+EM_JS(void, kastellon_sound_wake, (), {
+    Module['kastellonSoundResting'] = false;
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (context && context.state === 'suspended')
+        context.resume().catch(function () {});
+});
 // clang-format on
 
-namespace standin {
+namespace standin::host {
 
 namespace {
 
-// The frame last presented, as the game gave it (RGB565) and widened to the
-// canvas's RGBA. Only the rows of a new frame that differ from it are
-// widened and written: an idle menu presents the same picture 60 times a
-// second, and in play much of the picture often stays as it was.
+// The frame last presented, as the game gave it (kept by `rows`) and
+// widened to the canvas's RGBA. Only the rows of a new frame that differ
+// from it are widened and written: an idle menu presents the same picture
+// 60 times a second, and in play much of the picture often stays as it was.
 struct ShownFrame {
-    std::vector<uint16_t> pixels;
+    ChangedRows rows;
     std::vector<uint32_t> rgba;
-    int width = 0;
-    int height = 0;
     bool onCanvas = false; // the canvas shows `rgba`
 
-    void resize(int w, int h) {
-        width = w;
-        height = h;
-        pixels.assign(static_cast<size_t>(w) * h, 0);
-        rgba.assign(static_cast<size_t>(w) * h, 0);
+    void resize(int width, int height) {
+        rows.resize(width, height);
+        rgba.assign(static_cast<size_t>(width) * height, 0);
         onCanvas = false;
     }
 };
@@ -168,7 +202,12 @@ ShownFrame shown;
 
 } // namespace
 
-bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, bool* unchanged) {
+SDL_Window* CreateGameWindow(int width, int height, int, int, bool, bool* fullscreenLater) {
+    *fullscreenLater = false;
+    return SDL_CreateWindow("Kastellon", 0, 0, width, height, 0);
+}
+
+bool PresentDirect(const uint16_t* pixels, int pitch, int width, int height, bool* unchanged) {
     // A hidden tab shows nothing: nothing is compared, widened or written
     // while the game runs on unseen (nor drawn: see pictureShown), and the
     // first frame after it is written whole. What is shown, nothing, does
@@ -178,29 +217,22 @@ bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, b
         *unchanged = true;
         return true;
     }
-    bool fresh = shown.width != width || shown.height != height;
-    if (fresh)
+    if (shown.rows.width() != width || shown.rows.height() != height)
         shown.resize(width, height);
-    bool whole = fresh || !shown.onCanvas;
-    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    const bool whole = !shown.onCanvas;
+    *unchanged = !shown.rows.compare(pixels, pitch);
     int top = -1, bottom = -1;
-    bool anyChanged = fresh;
     for (int y = 0; y < height; ++y) {
-        const uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
-        uint16_t* kept = shown.pixels.data() + static_cast<size_t>(y) * width;
-        bool changed = std::memcmp(row, kept, rowBytes) != 0;
-        if (changed) {
-            std::memcpy(kept, row, rowBytes);
-            anyChanged = true;
-        }
+        const bool changed = shown.rows.changed(y);
         if (!changed && !whole)
             continue;
+        shown.rows.keep(y);
         if (top < 0)
             top = y;
         bottom = y;
-        ExpandToRgbaBytes(row, shown.rgba.data() + static_cast<size_t>(y) * width, width);
+        ExpandToRgbaBytes(pixels + static_cast<size_t>(y) * pitch,
+                          shown.rgba.data() + static_cast<size_t>(y) * width, width);
     }
-    *unchanged = !anyChanged;
     if (top < 0)
         return true;
     if (!kastellon_put_frame(reinterpret_cast<const uint8_t*>(shown.rgba.data()), width, height,
@@ -212,7 +244,7 @@ bool PresentToCanvas(const uint16_t* pixels, int pitch, int width, int height, b
     return true;
 }
 
-bool PageHidden() {
+bool PictureHidden() {
     return kastellon_page_hidden() != 0;
 }
 
@@ -220,6 +252,48 @@ void WaitForInput(uint32_t longestMs) {
     kastellon_wait_for_input(longestMs);
 }
 
-} // namespace standin
+void MouseGrabbed() {
+    kastellon_withdraw_pointer_lock();
+}
 
-#endif
+void ScreenShown(int screen) {
+    kastellon_screen_shown(screen);
+}
+
+void LetPageRun() {
+    // The page's tasks stay short: the browser counts a task over 50 ms as
+    // one that blocks the page.
+    static double lastRun = emscripten_get_now();
+    const double now = emscripten_get_now();
+    if (now - lastRun < 30.0)
+        return;
+    kastellon_sleep(0);
+    lastRun = emscripten_get_now();
+}
+
+uint64_t PacerMargin() {
+    return TickPacer::kBrowserMargin;
+}
+
+int SoundChangesAllowed() {
+    // The page's sound runs at its own rate (48 kHz, mostly); mixing at that
+    // rate spares converting every block on the page's thread, which took
+    // more of it than the mixing.
+    return SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
+}
+
+bool RestSound() {
+    return kastellon_sound_rest() != 0;
+}
+
+void WakeSound() {
+    kastellon_sound_wake();
+}
+
+QuietStderr::QuietStderr() = default;
+
+QuietStderr::~QuietStderr() {
+    (void)saved_; // standard error is never taken away here
+}
+
+} // namespace standin::host

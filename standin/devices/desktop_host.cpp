@@ -1,0 +1,88 @@
+// The SDL device's desktop part (sdl_host.h): an ordinary window, SDL's own
+// waits, and the sound libraries' complaints kept off standard error.
+#include "sdl_host.h"
+
+#include "tick_pacer.h"
+#include "window_icon.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace standin::host {
+
+SDL_Window* CreateGameWindow(int width, int height, int desktopWidth, int desktopHeight,
+                             bool windowed, bool* fullscreenLater) {
+    // A borderless window covering the desktop, and full screen where a window
+    // manager understands that: without one (a bare X server) the window
+    // still covers the screen. Started windowed, an ordinary window of the
+    // picture's size in the middle of the desktop.
+    SDL_Window* window =
+        windowed ? SDL_CreateWindow("Kastellon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_ALLOW_HIGHDPI)
+                 : SDL_CreateWindow("Kastellon", 0, 0, desktopWidth, desktopHeight,
+                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window)
+        SetWindowIcon(window);
+    // Full screen is asked for once the first frame is shown: SDL then waits
+    // up to 100 ms to see whether a window manager obliges, and the title
+    // need not wait for that.
+    *fullscreenLater = !windowed;
+    return window;
+}
+
+bool PresentDirect(const uint16_t*, int, int, int, bool*) {
+    return false;
+}
+
+bool PictureHidden() {
+    return false;
+}
+
+void WaitForInput(uint32_t longestMs) {
+    // Without an event to fill in, SDL leaves the event queued for the
+    // device's next pump.
+    SDL_WaitEventTimeout(nullptr, int(longestMs));
+}
+
+void MouseGrabbed() {}
+
+void ScreenShown(int) {}
+
+void LetPageRun() {}
+
+uint64_t PacerMargin() {
+    return TickPacer::kMargin;
+}
+
+int SoundChangesAllowed() {
+    return 0;
+}
+
+bool RestSound() {
+    // The sound server takes silence at no cost worth a suspension.
+    return false;
+}
+
+void WakeSound() {}
+
+QuietStderr::QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+}
+
+QuietStderr::~QuietStderr() {
+    if (saved_ < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+}
+
+} // namespace standin::host

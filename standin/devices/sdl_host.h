@@ -1,0 +1,83 @@
+// What the SDL device does differently on a desktop and in a browser page,
+// one function (or class) for each difference. The build picks the part:
+// desktop_host.cpp for a desktop, web_host.cpp under Emscripten; the
+// device's other parts are the same for both.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace standin::host {
+
+// The window that shows the picture of width x height. On a desktop a
+// borderless window covering the desktop (`desktopWidth` x `desktopHeight`),
+// or an ordinary window of the picture's size when `windowed`;
+// `fullscreenLater` tells whether full screen is to be asked for once the
+// first frame is shown. In a page the canvas, at the picture's size: the
+// page scales it and goes full screen itself (a browser allows that only on
+// a click or key of the player's).
+SDL_Window* CreateGameWindow(int width, int height, int desktopWidth, int desktopHeight,
+                             bool windowed, bool* fullscreenLater);
+
+// Shows one RGB565 frame (pitch in pixels) by the host's own way, where it
+// has one that beats SDL's (the page's canvas); `unchanged` tells whether
+// the frame equals the one shown before. False when the frame is left to
+// SDL (always on a desktop).
+bool PresentDirect(const uint16_t* pixels, int pitch, int width, int height, bool* unchanged);
+
+// True while the host hides the picture by itself (a page's tab in the
+// background); a desktop's window says so through its own events.
+bool PictureHidden();
+
+// Returns once input has arrived (a key, the mouse, a finger, the focus, the
+// window or tab shown or hidden, a controller plugged in or out), or after
+// `longestMs`; in a page, the page runs meanwhile. The input stays queued.
+void WaitForInput(uint32_t longestMs);
+
+// SDL's relative mouse mode was switched on. In a page SDL then asks for the
+// pointer lock at the player's next key or click, and a browser refuses
+// such a request right after the player released the lock (Escape, Alt+Tab),
+// which the page takes for a lock refused for good. The page asks for the
+// lock itself, on clicks alone, so SDL's request is withdrawn there. Nothing
+// on a desktop.
+void MouseGrabbed();
+
+// The game shows another screen: 0 the title menu, 1 the instructions, 2 the
+// credits, 3 play. A page tells a visitor with a gamepad how to go on from
+// it. Nothing on a desktop.
+void ScreenShown(int screen);
+
+// While the program loads its files: a page runs now and then (at most every
+// 30 ms of loading), so that it answers and draws meanwhile. Nothing on a
+// desktop.
+void LetPageRun();
+
+// How early the tick pacer wakes before a frame is due (milliseconds): a
+// page's timers fire later than a desktop's sleeps end.
+uint64_t PacerMargin();
+
+// What SDL may change of the sound output asked for (SDL_AUDIO_ALLOW_*).
+int SoundChangesAllowed();
+// After a second of silence: the host's sound output suspended where that
+// saves work (a page's); false when nothing was suspended.
+bool RestSound();
+// The suspended sound output running again.
+void WakeSound();
+
+// Silences standard error for a scope: the sound libraries under SDL
+// (alsa-lib above all) print several lines of their own when no sound
+// device can be opened, where the player should read one line of ours. A
+// page has no such libraries, and its console is the page's: nothing done.
+class QuietStderr {
+  public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+} // namespace standin::host
