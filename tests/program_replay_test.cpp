@@ -27,8 +27,11 @@ namespace {
 
 class ProgramReplayTest : public GameTest {
   protected:
-    // Plays the session in `dataDir` and compares its record with `expectedName`.
-    void Replay(const std::filesystem::path& dataDir, const std::string& expectedName) {
+    // Plays the session in `dataDir` and compares its record with
+    // `expectedName`: through the demo player over the headless device, or
+    // with the records handed to the headless device as its script.
+    void Replay(const std::filesystem::path& dataDir, const std::string& expectedName,
+                bool throughPlayer = true) {
         std::filesystem::current_path(dataDir);
         device.frameLimit = 2000;
 
@@ -37,7 +40,12 @@ class ProgramReplayTest : public GameTest {
         const std::string demoPath = std::string(KASTELLON_TEST_DATA) + "/program_replay.kdemo";
         ASSERT_TRUE(standin::ReadDemoFile(demoPath, &demo, &error)) << error;
         standin::DemoPlayer player(device, demo, false);
-        standin::SetCurrentDevice(&player);
+        if (throughPlayer) {
+            standin::SetCurrentDevice(&player);
+        } else {
+            device.calendarTime = demo.header.seed;
+            device.playRecords(demo.records);
+        }
 
         std::ostringstream record;
         device.onPresent = [&](int frame) {
@@ -64,7 +72,9 @@ class ProgramReplayTest : public GameTest {
         }
 
         ASSERT_TRUE(exitCode.has_value()) << "the session must end with the credits click";
-        EXPECT_EQ(player.passes(), player.recordedPasses()) << "the game ended before the demo";
+        if (throughPlayer) {
+            EXPECT_EQ(player.passes(), player.recordedPasses()) << "the game ended before the demo";
+        }
         std::ifstream in(expectedPath);
         ASSERT_TRUE(in) << "no stored record " << expectedPath
                         << "; write it with KASTELLON_UPDATE_EXPECTED=1";
@@ -96,6 +106,13 @@ TEST_F(ProgramReplayTest, SessionWithTestPictures) {
     TempDir dir;
     WriteGameFiles(dir.path());
     Replay(dir.path(), "program_replay_test_pictures.txt");
+}
+
+// The same records as the headless device's own script: the same frames.
+TEST_F(ProgramReplayTest, SessionAsTheHeadlessDevicesScript) {
+    TempDir dir;
+    WriteGameFiles(dir.path());
+    Replay(dir.path(), "program_replay_test_pictures.txt", false);
 }
 
 // With the generated pictures and sounds of the build's run directory.
