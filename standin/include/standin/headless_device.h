@@ -1,6 +1,7 @@
-// A device without a window: a virtual clock, scripted keyboard and mouse,
-// captured frames with checksums, captured audio and a log of message boxes.
-// Tests and benchmarks run the whole game on it.
+// A device without a window: a virtual clock, scripted keyboard and mouse
+// (as calls and hooks, or as demo records), captured frames with checksums,
+// captured audio and a log of message boxes. Tests and benchmarks run the
+// whole game on it.
 #pragma once
 
 #include <standin/device.h>
