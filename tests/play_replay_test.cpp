@@ -1,20 +1,20 @@
-// A session of 450 play frames through the whole program, played from the
-// demo tests/data/play_replay.kdemo (its seed, 12345, places the crate): the
-// Start click; shots at back soldier 1 (play frame 4), middle soldier 2 (8),
-// back soldier 1 again with middle soldier 1 (12), meerkat 0 rising (16); a
-// pan right to -300 (18-47) and a shot at the crate sinking (59); a pan back
-// to 0 and held there (61-100); front soldier 1 (103); a pan right to -1970
-// and held (105-310); front soldier 6 (313); a pan left that takes soldier 6
-// off the screen and back right (315-434); front soldier 6 again (436); a
-// press held while moving and released with a pan, where the shot comes first
-// (440-442); and Escape (450). The state and the checksum of every
-// play frame are written as text and compared with tests/data/play_replay.txt,
-// so any change of behaviour shows as a difference there. After a deliberate
-// change, rewrite the file by running the test with KASTELLON_UPDATE_EXPECTED=1
-// and review the difference.
+// A session of 450 play frames through the whole program, the headless device
+// playing the records of tests/data/play_replay.kdemo (its seed, 12345, places
+// the crate): the Start click; shots at back soldier 1 (play frame 4), middle
+// soldier 2 (8), back soldier 1 again with middle soldier 1 (12), meerkat 0
+// rising (16); a pan right to -300 (18-47) and a shot at the crate sinking
+// (59); a pan back to 0 and held there (61-100); front soldier 1 (103); a pan
+// right to -1970 and held (105-310); front soldier 6 (313); a pan left that
+// takes soldier 6 off the screen and back right (315-434); front soldier 6
+// again (436); a press held while moving and released with a pan, where the
+// shot comes first (440-442); and Escape (450). The state and the checksum of
+// every play frame are written as text and compared with
+// tests/data/play_replay.txt, so any change of behaviour shows as a difference
+// there. After a deliberate change, rewrite the file by running the test with
+// KASTELLON_UPDATE_EXPECTED=1 and review the difference.
 #include "play_support.h"
 
-#include "standin/devices/demo_device.h"
+#include "standin/devices/input/demo_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,23 +25,6 @@
 using PlayReplayTest = GameTest;
 
 namespace {
-
-// Installs pictures of the test's own once start-up has loaded the game's,
-// just before the first mouse read of the title menu.
-class TestPicturesAtFirstRead : public standin::WrappingDevice {
-  public:
-    using WrappingDevice::WrappingDevice;
-    standin::MouseRead readMouse() override {
-        if (!installed_) {
-            installed_ = true;
-            InstallTestPictures();
-        }
-        return inner_.readMouse();
-    }
-
-  private:
-    bool installed_ = false;
-};
 
 const int kPlayFrames = 450;
 
@@ -64,9 +47,13 @@ TEST_F(PlayReplayTest, AScriptedSessionPlaysAsStored) {
     std::string error;
     const std::string demoPath = std::string(KASTELLON_TEST_DATA) + "/play_replay.kdemo";
     ASSERT_TRUE(standin::ReadDemoFile(demoPath, &demo, &error)) << error;
-    standin::DemoPlayer player(device, demo, false);
-    TestPicturesAtFirstRead pictures(player);
-    standin::SetCurrentDevice(&pictures);
+    device.calendarTime = demo.header.seed;
+    device.playRecords(demo.records);
+    device.onMouseRead = [&](int reads) {
+        // Start-up has loaded the game's pictures: the test's own replace them.
+        if (reads == 0)
+            InstallTestPictures();
+    };
 
     device.onPresent = [&](int) {
         // A play frame draws at least the backdrop's 289 blits; the menu's
@@ -92,7 +79,6 @@ TEST_F(PlayReplayTest, AScriptedSessionPlaysAsStored) {
     };
 
     EXPECT_EQ(RunWinMain(), std::nullopt);
-    standin::SetCurrentDevice(&device);
     standin::TraceBlits(nullptr);
 
     EXPECT_EQ(playFrames, kPlayFrames);
