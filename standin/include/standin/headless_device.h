@@ -82,9 +82,9 @@ class HeadlessDevice : public Device {
     // reads up to the next pumpEvents, each later one a pass of the game's
     // loops. While records remain they answer every read (close requests,
     // focus, losses, the clock's steps, keyboard, mouse) in place of the
-    // calls above, which answer again when the records run out. A script as
-    // text gives, on a bad line, "line N: fault" in `error` and changes
-    // nothing.
+    // calls above, which answer again when the records run out; the hooks
+    // below still run. A script as text gives, on a bad line, "line N:
+    // fault" in `error` and changes nothing.
     void playRecords(std::vector<InputRecord> records);
     bool playRecords(const std::string& lines, std::string* error);
 
