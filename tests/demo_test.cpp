@@ -71,6 +71,43 @@ TEST(DemoTest, ARecordReadsBackAsWritten) {
     EXPECT_EQ(standin::FormatRecord(InputRecord()), "-");
 }
 
+// Records as the headless device's script answer every read, pass by pass,
+// over what its own calls scripted; when they run out those answer again.
+TEST(DemoTest, TheHeadlessDeviceTakesRecordsAsItsScript) {
+    standin::HeadlessDevice device;
+    device.keyDown(DIK_LEFT);
+    std::string error;
+    EXPECT_FALSE(device.playRecords("k1\nk m1,2\n", &error));
+    EXPECT_EQ(error, "line 2: a mouse read is not dx,dy,button with motions up to 1000000 and "
+                     "the button 0 or 1");
+    ASSERT_TRUE(device.playRecords("f0 l1 d2 t5 k1,205 m3,-4,1\nc1 t2x2 k\n", &error)) << error;
+
+    uint8_t keys[256];
+    EXPECT_FALSE(device.hasFocus());
+    EXPECT_EQ(device.focusLosses(), 1u);
+    EXPECT_EQ(device.displayLosses(), 2u);
+    EXPECT_EQ(device.ticks(), 5u);
+    device.readKeyboard(keys);
+    EXPECT_EQ(standin::KeysDown(keys), (std::vector<uint8_t>{DIK_ESCAPE, DIK_RIGHT}));
+    EXPECT_TRUE(device.readMouse() == (standin::MouseRead{3, -4, true}));
+
+    device.pumpEvents();
+    EXPECT_TRUE(device.takeCloseRequest());
+    EXPECT_FALSE(device.hasFocus()) << "the last focus read holds";
+    EXPECT_EQ(device.ticks(), 7u);
+    EXPECT_EQ(device.ticks(), 9u);
+    device.readKeyboard(keys);
+    EXPECT_TRUE(standin::KeysDown(keys).empty());
+    EXPECT_TRUE(device.readMouse() == standin::MouseRead()) << "past the record's reads";
+
+    device.pumpEvents(); // the records have run out
+    EXPECT_FALSE(device.takeCloseRequest());
+    EXPECT_TRUE(device.hasFocus());
+    EXPECT_GE(device.ticks(), 9u);
+    device.readKeyboard(keys);
+    EXPECT_EQ(standin::KeysDown(keys), (std::vector<uint8_t>{DIK_LEFT}));
+}
+
 // Hands the game's state hash at the start of every pass to a list.
 class HashEachPass : public standin::WrappingDevice {
   public:

@@ -1,11 +1,20 @@
-// A scripted session of 450 play frames through the whole program: the Start
-// click, shots at soldiers of every row, at a meerkat and at the crate, pans
-// both ways to both ends, and Escape. The state and the checksum of every
-// play frame are written as text and compared with tests/data/play_replay.txt,
-// so any change of behaviour shows as a difference there. After a deliberate
-// change, rewrite the file by running the test with KASTELLON_UPDATE_EXPECTED=1
-// and review the difference.
+// A session of 450 play frames through the whole program, the headless device
+// playing the records of tests/data/play_replay.kdemo (its seed, 12345, places
+// the crate): the Start click; shots at back soldier 1 (play frame 4), middle
+// soldier 2 (8), back soldier 1 again with middle soldier 1 (12), meerkat 0
+// rising (16); a pan right to -300 (18-47) and a shot at the crate sinking
+// (59); a pan back to 0 and held there (61-100); front soldier 1 (103); a pan
+// right to -1970 and held (105-310); front soldier 6 (313); a pan left that
+// takes soldier 6 off the screen and back right (315-434); front soldier 6
+// again (436); a press held while moving and released with a pan, where the
+// shot comes first (440-442); and Escape (450). The state and the checksum of
+// every play frame are written as text and compared with
+// tests/data/play_replay.txt, so any change of behaviour shows as a difference
+// there. After a deliberate change, rewrite the file by running the test with
+// KASTELLON_UPDATE_EXPECTED=1 and review the difference.
 #include "play_support.h"
+
+#include "standin/devices/input/demo_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,42 +26,6 @@ using PlayReplayTest = GameTest;
 
 namespace {
 
-// What the player does in one play frame.
-struct Step {
-    int from, to; // play frames, inclusive
-    int dx, dy;   // mouse motion per frame
-    bool button;
-    int key; // held arrow or Escape, 0 for none
-};
-
-// Shots take a frame with the button down and one with it up. Aim points are
-// for the pan of the moment; the comments name what they hit.
-const Step kScript[] = {
-    // Frame 1 fires the click that chose Start, at (500, 340).
-    {2, 3, 10, -100, false, 0},         // to (520, 140)
-    {4, 4, 0, 0, true, 0},              // back soldier 1
-    {6, 7, 190, 55, false, 0},          // to (900, 250)
-    {8, 8, 0, 0, true, 0},              // middle soldier 2
-    {10, 11, -178, -25, false, 0},      // to (544, 200)
-    {12, 12, 0, 0, true, 0},            // back soldier 1, down, and middle soldier 1
-    {14, 15, 0, 196, false, 0},         // to (544, 592)
-    {16, 16, 0, 0, true, 0},            // meerkat 0, rising through 575
-    {18, 47, 0, 0, false, DIK_RIGHT},   // pan to -300
-    {50, 51, 128, -221, false, 0},      // to (800, 150)
-    {59, 59, 0, 0, true, 0},            // the crate, at 750 and sinking through 118
-    {61, 100, 0, 0, false, DIK_LEFT},   // back to 0, then held at the end
-    {101, 102, -75, 175, false, 0},     // to (650, 500)
-    {103, 103, 0, 0, true, 0},          // front soldier 1
-    {105, 310, 0, 0, false, DIK_RIGHT}, // to -1970, then held at the end
-    {311, 312, -165, 0, false, 0},      // to (320, 500)
-    {313, 313, 0, 0, true, 0},          // front soldier 6
-    {315, 374, 0, 0, false, DIK_LEFT},  // soldier 6 leaves the screen to the right
-    {375, 434, 0, 0, false, DIK_RIGHT}, // and comes back standing
-    {436, 436, 0, 0, true, 0},          // front soldier 6 again
-    {440, 441, 300, -100, true, 0},     // a press held while moving to (920, 300)...
-    {442, 442, 0, 0, false, DIK_LEFT},  // ...released with a pan: the shot comes first
-    {450, 450, 0, 0, false, DIK_ESCAPE},
-};
 const int kPlayFrames = 450;
 
 int CountDown(const BYTE* alive, int count) {
@@ -69,38 +42,19 @@ TEST_F(PlayReplayTest, AScriptedSessionPlaysAsStored) {
     standin::TraceBlits(&trace);
     std::string log;
     int playFrames = 0;
-    int menuReads = 0;
 
+    standin::Demo demo;
+    std::string error;
+    const std::string demoPath = std::string(KASTELLON_TEST_DATA) + "/play_replay.kdemo";
+    ASSERT_TRUE(standin::ReadDemoFile(demoPath, &demo, &error)) << error;
+    device.calendarTime = demo.header.seed;
+    device.playRecords(demo.records);
     device.onMouseRead = [&](int reads) {
-        if (reads == 0) {
-            // Start-up is done: a fixed seed for the crate's places, and
-            // pictures of the test's own.
-            srand(12345);
+        // Start-up has loaded the game's pictures: the test's own replace them.
+        if (reads == 0)
             InstallTestPictures();
-        }
-        if (menuActive == 1) {
-            // The title menu: onto Start, press, release.
-            int read = menuReads++;
-            if (read == 1)
-                device.moveMouse(0, -100);
-            device.setButton(read == 2);
-            return;
-        }
-        // The poll of the next play frame. The keyboard is read before the
-        // mouse, so the keys set here are those of the frame after it.
-        int frame = playFrames + 1;
-        device.setButton(false);
-        for (int key : {DIK_LEFT, DIK_RIGHT, DIK_ESCAPE})
-            device.keyUp(key);
-        for (const Step& step : kScript) {
-            if (frame >= step.from && frame <= step.to) {
-                device.moveMouse(step.dx, step.dy);
-                device.setButton(step.button);
-            }
-            if (frame + 1 >= step.from && frame + 1 <= step.to && step.key != 0)
-                device.keyDown(step.key);
-        }
     };
+
     device.onPresent = [&](int) {
         // A play frame draws at least the backdrop's 289 blits; the menu's
         // frames are not part of the record.

@@ -1,7 +1,10 @@
-// A whole session replayed on the headless device: title, hovering,
-// instructions and back, a game with shots and panning, Escape, a second
-// game, Escape, Quit and the credits click. Every frame's checksum and the
-// state the player sees are written as text and compared with a stored file.
+// A whole session replayed on the headless device from the demo
+// tests/data/program_replay.kdemo: title, hovering over Start and
+// Instructions, instructions and back, a game (shots at a front and a middle
+// soldier, a pan to the right, shots at a front and a back soldier, a pan back
+// a little and a shot into the grass), Escape, a second game left at once,
+// Quit and the credits click. Every frame's checksum and the state the player
+// sees are written as text and compared with a stored file.
 //
 // After an intended change of what the game draws, regenerate the stored
 // files and review their diff:
@@ -10,7 +13,7 @@
 
 #include "support.h"
 
-#include <dinput.h>
+#include "standin/devices/demo_device.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -22,64 +25,30 @@ using namespace screens;
 
 namespace {
 
-const Step rest = {300, 600, false};
-
-std::vector<Step> Keys(Step at, std::vector<int> keys, int frames) {
-    at.keys = std::move(keys);
-    return Hold(at, frames);
-}
-
-std::vector<Step> Session() {
-    return Join({
-        // Title: rest, then hover over Start and Instructions.
-        Hold(rest, 4),
-        Hold(onStart, 3),
-        Hold(onInstructions, 3),
-        // Instructions, and back.
-        Click(onInstructions),
-        Hold({600, 400, false}, 4),
-        Hold(onBack, 2),
-        Click(onBack),
-        // A game: the first frame fires by itself; then shots at a front and
-        // a middle soldier, a pan to the right, shots at a front and a back
-        // soldier, a pan back a little and a shot into the grass.
-        Hold(rest, 2),
-        Click(onStart),
-        Hold({500, 340, false}, 3),
-        Click({130, 500, false}),
-        Hold({220, 250, false}, 2),
-        Click({220, 250, false}),
-        Keys({580, 500, false}, {DIK_RIGHT}, 5),
-        Click({580, 500, false}),
-        Click({270, 150, false}),
-        Keys({300, 650, false}, {DIK_LEFT}, 2),
-        Click({300, 650, false}),
-        Hold({300, 650, false}, 3),
-        Keys({300, 650, false}, {DIK_ESCAPE}, 1),
-        // A second game, left at once.
-        Hold(rest, 3),
-        Click(onStart),
-        Hold({400, 450, false}, 3),
-        Click({400, 450, false}),
-        Keys({400, 450, false}, {DIK_ESCAPE}, 1),
-        // Quit, and a click on the credits.
-        Hold(rest, 2),
-        Click(onQuit),
-        Hold({600, 300, false}, 3),
-        Click({600, 300, false}),
-    });
-}
-
 class ProgramReplayTest : public GameTest {
   protected:
-    // Plays the session in `dataDir` and compares its record with `expectedName`.
-    void Replay(const std::filesystem::path& dataDir, const std::string& expectedName) {
+    // Plays the session in `dataDir` and compares its record with
+    // `expectedName`: through the demo player over the headless device, or
+    // with the records handed to the headless device as its script.
+    void Replay(const std::filesystem::path& dataDir, const std::string& expectedName,
+                bool throughPlayer = true) {
         std::filesystem::current_path(dataDir);
         device.frameLimit = 2000;
 
+        standin::Demo demo;
+        std::string error;
+        const std::string demoPath = std::string(KASTELLON_TEST_DATA) + "/program_replay.kdemo";
+        ASSERT_TRUE(standin::ReadDemoFile(demoPath, &demo, &error)) << error;
+        standin::DemoPlayer player(device, demo, false);
+        if (throughPlayer) {
+            standin::SetCurrentDevice(&player);
+        } else {
+            device.calendarTime = demo.header.seed;
+            device.playRecords(demo.records);
+        }
+
         std::ostringstream record;
-        PointerScript script(device, Session());
-        script.observe = [&](int frame) {
+        device.onPresent = [&](int frame) {
             char line[200];
             std::snprintf(line, sizeof line,
                           "%4d %016" PRIx64
@@ -89,6 +58,7 @@ class ProgramReplayTest : public GameTest {
             record << line;
         };
         std::optional<int> exitCode = RunWinMain();
+        standin::SetCurrentDevice(&device);
         record << "exit " << (exitCode ? std::to_string(*exitCode) : "none") << "\n";
         for (const std::string& box : device.messageBoxes())
             record << "message box: " << box << "\n";
@@ -102,6 +72,9 @@ class ProgramReplayTest : public GameTest {
         }
 
         ASSERT_TRUE(exitCode.has_value()) << "the session must end with the credits click";
+        if (throughPlayer) {
+            EXPECT_EQ(player.passes(), player.recordedPasses()) << "the game ended before the demo";
+        }
         std::ifstream in(expectedPath);
         ASSERT_TRUE(in) << "no stored record " << expectedPath
                         << "; write it with KASTELLON_UPDATE_EXPECTED=1";
@@ -133,6 +106,13 @@ TEST_F(ProgramReplayTest, SessionWithTestPictures) {
     TempDir dir;
     WriteGameFiles(dir.path());
     Replay(dir.path(), "program_replay_test_pictures.txt");
+}
+
+// The same records as the headless device's own script: the same frames.
+TEST_F(ProgramReplayTest, SessionAsTheHeadlessDevicesScript) {
+    TempDir dir;
+    WriteGameFiles(dir.path());
+    Replay(dir.path(), "program_replay_test_pictures.txt", false);
 }
 
 // With the generated pictures and sounds of the build's run directory.

@@ -66,25 +66,9 @@ uint32_t DemoRecorder::ticks() {
 // ---- DemoPlayer ----
 
 DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, bool paced)
-    : WrappingDevice(inner), demo_(demo), paced_(paced) {
+    : WrappingDevice(inner), demo_(demo), paced_(paced), reads_(demo.records) {
     started_ = passStarted_ = Clock::now();
-    begin(0);
-}
-
-void DemoPlayer::begin(size_t index) {
-    index_ = index;
-    keyboard_ = mouse_ = 0;
-    if (index >= demo_.records.size()) {
-        over_ = true;
-        closes_ = focus_ = focusLosses_ = displayLosses_ = tickSteps_ = RunReader();
-        return;
-    }
-    const InputRecord& record = demo_.records[index];
-    closes_ = RunReader(&record.closeRequests);
-    focus_ = RunReader(&record.focus);
-    focusLosses_ = RunReader(&record.focusLosses);
-    displayLosses_ = RunReader(&record.displayLosses);
-    tickSteps_ = RunReader(&record.tickSteps);
+    over_ = reads_.over();
 }
 
 double DemoPlayer::totalSeconds() const {
@@ -117,13 +101,6 @@ std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const 
     return text + "; final state " + stateHash;
 }
 
-uint32_t DemoPlayer::nextOr(RunReader& reader, uint32_t* last) {
-    uint32_t value;
-    if (reader.next(&value))
-        *last = value;
-    return *last;
-}
-
 void DemoPlayer::waitVerticalBlank() {
     if (paced_)
         inner_.waitVerticalBlank();
@@ -147,9 +124,10 @@ void DemoPlayer::pumpEvents() {
     else
         started_ = now;
     passStarted_ = now;
-    begin(index_ + 1);
-    if (!over_)
+    if (reads_.nextPass())
         ++passes_;
+    else
+        over_ = true;
 }
 
 bool DemoPlayer::takeCloseRequest() {
@@ -158,40 +136,37 @@ bool DemoPlayer::takeCloseRequest() {
         closeSent_ = true;
         return first;
     }
-    uint32_t none = 0;
-    return nextOr(closes_, &none) != 0;
+    return reads_.closeRequest();
 }
 
 bool DemoPlayer::hasFocus() {
-    return nextOr(focus_, &lastFocus_) != 0;
+    return reads_.focus();
 }
 
 uint32_t DemoPlayer::focusLosses() {
-    return nextOr(focusLosses_, &lastFocusLosses_);
+    return reads_.focusLosses();
 }
 
 uint32_t DemoPlayer::displayLosses() {
-    return nextOr(displayLosses_, &lastDisplayLosses_);
+    return reads_.displayLosses();
 }
 
 void DemoPlayer::readKeyboard(uint8_t keys[256]) {
-    if (!over_ && keyboard_ < demo_.records[index_].keyboards.size())
-        FillKeys(demo_.records[index_].keyboards[keyboard_++], keys);
-    else
+    if (over_)
         FillKeys({}, keys);
+    else
+        reads_.keyboard(keys);
 }
 
 MouseRead DemoPlayer::readMouse() {
-    if (!over_ && mouse_ < demo_.records[index_].mice.size())
-        return demo_.records[index_].mice[mouse_++];
-    return MouseRead();
+    return over_ ? MouseRead() : reads_.mouse();
 }
 
 uint32_t DemoPlayer::ticks() {
     // Past the recorded reads the clock moves a millisecond a read, so a
     // game waiting on it never waits for ever.
     uint32_t step;
-    now_ += tickSteps_.next(&step) ? step : 1;
+    now_ += reads_.tickStep(&step) ? step : 1;
     if (!paced_)
         return now_;
     if (!clockStarted_) {

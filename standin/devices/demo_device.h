@@ -10,6 +10,7 @@
 #pragma once
 
 #include "input/demo_file.h"
+#include "input/recorded_reads.h"
 
 #include <standin/device.h>
 
@@ -125,17 +126,11 @@ class DemoPlayer : public WrappingDevice {
   private:
     using Clock = std::chrono::steady_clock;
 
-    void begin(size_t index);
-    uint32_t nextOr(RunReader& reader, uint32_t* last);
-
     const Demo& demo_;
     bool paced_;
-    size_t index_ = 0;
+    RecordedReads reads_;
     bool over_ = false;      // the demo ran out or the window was closed
     bool closeSent_ = false; // the game was asked to close for it
-    RunReader closes_, focus_, focusLosses_, displayLosses_, tickSteps_;
-    size_t keyboard_ = 0, mouse_ = 0;
-    uint32_t lastFocus_ = 1, lastFocusLosses_ = 0, lastDisplayLosses_ = 0;
     uint32_t now_ = 0;
     bool clockStarted_ = false;
     Clock::time_point clockStart_;

@@ -1,8 +1,19 @@
 #include <standin/headless_device.h>
 
+#include "input/demo_file.h"
+#include "input/recorded_reads.h"
+
 #include <cstring>
+#include <sstream>
 
 namespace standin {
+
+struct HeadlessDevice::RecordScript {
+    explicit RecordScript(std::vector<InputRecord> list)
+        : records(std::move(list)), reads(records) {}
+    std::vector<InputRecord> records;
+    RecordedReads reads;
+};
 
 HeadlessDevice::HeadlessDevice() = default;
 
@@ -81,7 +92,50 @@ void HeadlessDevice::waitVerticalBlank() {
     advance(static_cast<uint32_t>((next - nowUs + 999) / 1000));
 }
 
+void HeadlessDevice::playRecords(std::vector<InputRecord> records) {
+    script_.reset();
+    if (!records.empty())
+        script_ = std::make_unique<RecordScript>(std::move(records));
+}
+
+bool HeadlessDevice::playRecords(const std::string& lines, std::string* error) {
+    std::vector<InputRecord> records;
+    std::istringstream in(lines);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        InputRecord record;
+        std::string fault;
+        if (!ParseRecord(line, &record, &fault)) {
+            if (error)
+                *error = "line " + std::to_string(number) + ": " + fault;
+            return false;
+        }
+        records.push_back(std::move(record));
+    }
+    playRecords(std::move(records));
+    return true;
+}
+
+void HeadlessDevice::pumpEvents() {
+    if (script_ && !script_->reads.nextPass())
+        script_.reset();
+}
+
+bool HeadlessDevice::hasFocus() {
+    return script_ ? script_->reads.focus() : focus_;
+}
+
+uint32_t HeadlessDevice::focusLosses() {
+    return script_ ? script_->reads.focusLosses() : focusLosses_;
+}
+
+uint32_t HeadlessDevice::displayLosses() {
+    return script_ ? script_->reads.displayLosses() : displayLosses_;
+}
+
 bool HeadlessDevice::takeCloseRequest() {
+    if (script_)
+        return script_->reads.closeRequest();
     bool requested = closeRequested_;
     closeRequested_ = false;
     return requested;
@@ -98,7 +152,9 @@ void HeadlessDevice::setFocus(bool focus) {
 }
 
 void HeadlessDevice::readKeyboard(uint8_t keys[256]) {
-    if (focus_)
+    if (script_)
+        script_->reads.keyboard(keys);
+    else if (focus_)
         latch_.readKeys(keys);
     else
         std::memset(keys, 0, 256);
@@ -108,6 +164,8 @@ MouseRead HeadlessDevice::readMouse() {
     if (onMouseRead)
         onMouseRead(mouseReads_);
     ++mouseReads_;
+    if (script_)
+        return script_->reads.mouse();
     MouseRead read;
     if (focus_) {
         read.dx = dx_;
@@ -119,9 +177,18 @@ MouseRead HeadlessDevice::readMouse() {
 }
 
 uint32_t HeadlessDevice::ticks() {
-    uint32_t value = now_;
+    uint32_t step;
+    if (script_ && script_->reads.tickStep(&step)) {
+        // The recorded value; the virtual clock catches up with it (and
+        // renders the audio up to it), but never goes back.
+        lastTick_ += step;
+        if (static_cast<int32_t>(lastTick_ - now_) > 0)
+            advance(lastTick_ - now_);
+        return lastTick_;
+    }
+    lastTick_ = now_;
     advance(tickStep);
-    return value;
+    return lastTick_;
 }
 
 bool HeadlessDevice::openAudio(const AudioSpec& wanted, AudioCallback callback,

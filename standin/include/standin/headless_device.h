@@ -1,16 +1,20 @@
-// A device without a window: a virtual clock, scripted keyboard and mouse,
-// captured frames with checksums, captured audio and a log of message boxes.
-// Tests and benchmarks run the whole game on it.
+// A device without a window: a virtual clock, scripted keyboard and mouse
+// (as calls and hooks, or as demo records), captured frames with checksums,
+// captured audio and a log of message boxes. Tests and benchmarks run the
+// whole game on it.
 #pragma once
 
 #include <standin/device.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace standin {
+
+struct InputRecord;
 
 // Thrown from a hook to stop a running game (see HeadlessDevice::stop).
 struct HeadlessStop : std::runtime_error {
@@ -73,6 +77,17 @@ class HeadlessDevice : public Device {
     void loseDisplay() { ++displayLosses_; }
     void requestClose() { closeRequested_ = true; }
 
+    // Scripted input as records, the lines of a demo file after its header
+    // (standin/devices/input/input_record.h): the first record answers the
+    // reads up to the next pumpEvents, each later one a pass of the game's
+    // loops. While records remain they answer every read (close requests,
+    // focus, losses, the clock's steps, keyboard, mouse) in place of the
+    // calls above, which answer again when the records run out; the hooks
+    // below still run. A script as text gives, on a bad line, "line N:
+    // fault" in `error` and changes nothing.
+    void playRecords(std::vector<InputRecord> records);
+    bool playRecords(const std::string& lines, std::string* error);
+
     // Hooks: called after each presented frame (with its number, from 1) and
     // before each mouse read (with the number of reads so far). A hook may
     // change the input, request a close, or call stop().
@@ -104,11 +119,11 @@ class HeadlessDevice : public Device {
     void present(const uint16_t* pixels, int pitch, int width, int height) override;
     void waitVerticalBlank() override;
     bool pictureShown() override { return !pictureHidden; }
-    void pumpEvents() override {}
+    void pumpEvents() override;
     bool takeCloseRequest() override;
-    bool hasFocus() override { return focus_; }
-    uint32_t focusLosses() override { return focusLosses_; }
-    uint32_t displayLosses() override { return displayLosses_; }
+    bool hasFocus() override;
+    uint32_t focusLosses() override;
+    uint32_t displayLosses() override;
     void readKeyboard(uint8_t keys[256]) override;
     MouseRead readMouse() override;
     uint32_t ticks() override;
@@ -119,8 +134,12 @@ class HeadlessDevice : public Device {
     void messageBox(const std::string& text, const std::string& caption) override;
 
   private:
+    struct RecordScript;
+
     void renderAudioUntilNow();
 
+    std::unique_ptr<RecordScript> script_; // records being played, if any
+    uint32_t lastTick_ = 0;                // the clock's last read
     uint32_t now_ = 0;
     uint64_t elapsed_ = 0; // total milliseconds since the device was made
     PressLatch latch_;
