@@ -36,6 +36,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { sleep, serve, grab, probeChecks, waitFor, box } from './page_support.mjs';
 
@@ -484,7 +485,8 @@ async function asFile() {
 // "Play a demo" opens a file picker; the shipped demo chosen there plays
 // back in a new game to the final state it reaches on the desktop. "Record"
 // turns into "Stop and save".
-const shippedDemo = new URL('../../data/demos/whole-game.kdemo', import.meta.url).pathname;
+// A path, not a URL's escaped one: the clone's folder may hold a space.
+const shippedDemo = fileURLToPath(new URL('../../data/demos/whole-game.kdemo', import.meta.url));
 const shippedEnding = fs.readFileSync(
   new URL('../data/whole-game-demo.txt', import.meta.url), 'utf8').trim();
 
