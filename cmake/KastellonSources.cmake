@@ -14,9 +14,7 @@
 #                               server: the message box's placement without a
 #                               window manager, and whether the window is covered
 #                               (Xlib; with KASTELLON_HAVE_X11 defined)
-#   KASTELLON_MAIN_SOURCES      main() for systems without Windows, and the game
-#                               state's hash it prints after a demo (the game's
-#                               folders on the include path)
+#   KASTELLON_MAIN_SOURCES      main() for systems without Windows
 #   KASTELLON_WEB_SOURCES       the SDL2 device's browser part (sdl_host.h, in place of
 #                               the desktop part, under Emscripten): the page's
 #                               waits, canvas and sound, and the page's settings
@@ -27,6 +25,7 @@ get_filename_component(KASTELLON_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 set(KASTELLON_GAME_SOURCES
     state/game_state.cpp
+    state/state_hash.cpp
     shell/screens.cpp
     shell/winmain.cpp
     platform/display.cpp
@@ -78,7 +77,6 @@ set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/desktop_host.cpp
                               ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
 set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/x_box_watch.cpp
                           ${KASTELLON_ROOT}/standin/devices/x_window_cover.cpp)
-set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp
-                           ${KASTELLON_ROOT}/standin/game_state_hash.cpp)
+set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
 set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_host.cpp
                           ${KASTELLON_ROOT}/standin/devices/web_settings.cpp)

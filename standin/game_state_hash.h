@@ -1,17 +1,22 @@
-// A hash of the game's play state (crosshair, view, click latch, screens,
-// score, ammunition, soldiers, meerkats, crate and holes), read from the
-// process-wide variables the game lives on. A demo played back prints it, so
+// The hash of the game's play state that a demo played back prints, so that
 // two runs of one demo can be compared; the tests compare it pass by pass.
-// It reads the game's state and never changes it.
+// The game defines it beside its state (state/state_hash.cpp); like
+// WinMain, the stand-in only declares it, so that it does not depend on the
+// game's folders.
 #pragma once
 
-#include <cstdint>
+#include <cstdio>
 #include <string>
+
+unsigned long long GameStateHash();
 
 namespace standin {
 
-uint64_t GameStateHash();
 // The hash as 16 hexadecimal digits.
-std::string GameStateHashText();
+inline std::string GameStateHashText() {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", GameStateHash());
+    return text;
+}
 
 } // namespace standin

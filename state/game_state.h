@@ -120,3 +120,6 @@ extern HWND hwnd; // the game's full-screen window (InitWindow)
 void NewGame();
 // Frees every hole slot and stands every soldier up (end of image loading).
 void ResetTargetTables();
+// A checksum of the play state (crosshair, view, click latch, screen flags,
+// score, ammunition, soldiers, meerkats, crate and holes); reads, never changes.
+unsigned long long GameStateHash();

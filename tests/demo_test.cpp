@@ -113,7 +113,7 @@ class HashEachPass : public standin::WrappingDevice {
   public:
     using WrappingDevice::WrappingDevice;
     void pumpEvents() override {
-        hashes.push_back(standin::GameStateHash());
+        hashes.push_back(GameStateHash());
         inner_.pumpEvents();
     }
     std::vector<uint64_t> hashes;
@@ -163,7 +163,7 @@ void RecordInChild(const std::string& demoPath, const std::string& hashPath) {
         standin::SetCurrentDevice(&hashing);
         WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
-        hashing.hashes.push_back(standin::GameStateHash());
+        hashing.hashes.push_back(GameStateHash());
         std::FILE* out = std::fopen(hashPath.c_str(), "w");
         for (uint64_t hash : hashing.hashes)
             std::fprintf(out, "%016llx\n", (unsigned long long)hash);
@@ -195,7 +195,7 @@ TEST(DemoTest, AGameRecordedPlaysBackPassForPass) {
     standin::SetCurrentDevice(&hashing);
     WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
     standin::SetCurrentDevice(nullptr);
-    hashing.hashes.push_back(standin::GameStateHash());
+    hashing.hashes.push_back(GameStateHash());
 
     std::ostringstream played;
     for (uint64_t hash : hashing.hashes)
