@@ -50,8 +50,8 @@ class CloseSignals {
 bool ShowMessageBox(const std::string& text, const std::string& caption, SDL_Window* parent) {
     CloseSignals signals;
     // Centred and with the keyboard without a window manager; closed on a
-    // close request.
-    XBoxWatch watch(caption, closeAsked);
+    // close request, the game window's own close included.
+    XBoxWatch watch(caption, closeAsked, parent);
     int shown =
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent);
     // SDL draws the box in a child process that can fail where a second try

@@ -4,9 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <SDL_syswm.h>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace standin {
 
@@ -84,10 +87,16 @@ int NoteError(Display*, XErrorEvent*) {
 } // namespace
 
 struct XBoxWatch::Watcher {
-    Watcher(Display* display, const std::string& caption, const std::atomic<bool>& closeAsked)
+    Watcher(Display* display, const std::string& caption, std::atomic<bool>& closeAsked)
         : display(display), caption(caption), closeAsked(closeAsked) {}
 
     void run();
+    // Takes the window manager's messages to the game's window off SDL's
+    // connection: a close asks for the game's close, a ping is answered (as
+    // SDL would) so that the game does not look hung; others are kept.
+    void readGameWindow();
+    // Puts the kept messages back for SDL to read once the box is gone.
+    void returnGameMessages();
     // Carries out the requests to map and move top-level windows that come
     // to us while we place them, the box's centred.
     void placeWindows();
@@ -95,7 +104,13 @@ struct XBoxWatch::Watcher {
 
     Display* display;
     std::string caption;
-    const std::atomic<bool>& closeAsked;
+    std::atomic<bool>& closeAsked;
+    // SDL's connection and the game's window on it, or null: read only while
+    // the box is up, when the game's thread waits for the box (SDL makes its
+    // connections safe to share between threads).
+    Display* gameDisplay = nullptr;
+    Window gameWindow = None;
+    std::vector<XEvent> keptMessages;
     bool windowManager = false;
     bool placing = false; // top-level windows' requests come to us
     std::atomic<bool> stop{false};
@@ -158,6 +173,34 @@ void XBoxWatch::Watcher::sendClose(Window box) {
     XFlush(display);
 }
 
+void XBoxWatch::Watcher::readGameWindow() {
+    const Atom protocols = XInternAtom(gameDisplay, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(gameDisplay, "WM_DELETE_WINDOW", False);
+    const Atom ping = XInternAtom(gameDisplay, "_NET_WM_PING", False);
+    XEvent event;
+    while (XCheckTypedWindowEvent(gameDisplay, gameWindow, ClientMessage, &event)) {
+        const bool protocol = event.xclient.message_type == protocols && event.xclient.format == 32;
+        const Atom what = static_cast<Atom>(event.xclient.data.l[0]);
+        if (protocol && what == deleteWindow) {
+            closeAsked = true;
+        } else if (protocol && what == ping) {
+            const Window root = DefaultRootWindow(gameDisplay);
+            event.xclient.window = root;
+            XSendEvent(gameDisplay, root, False, SubstructureNotifyMask | SubstructureRedirectMask,
+                       &event);
+            XFlush(gameDisplay);
+        } else {
+            keptMessages.push_back(event);
+        }
+    }
+}
+
+void XBoxWatch::Watcher::returnGameMessages() {
+    for (auto kept = keptMessages.rbegin(); kept != keptMessages.rend(); ++kept)
+        XPutBackEvent(gameDisplay, &*kept);
+    keptMessages.clear();
+}
+
 void XBoxWatch::Watcher::run() {
     const Window root = DefaultRootWindow(display);
     Window box = None;
@@ -186,20 +229,31 @@ void XBoxWatch::Watcher::run() {
             }
             XSync(display, False);
         }
+        // Once the box shows, SDL has made it and its thread waits.
+        if (box != None && gameDisplay)
+            readGameWindow();
         if (box != None && !closeSent && closeAsked.load()) {
             sendClose(box);
             closeSent = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (gameDisplay)
+        returnGameMessages();
     XCloseDisplay(display);
 }
 
-XBoxWatch::XBoxWatch(const std::string& caption, const std::atomic<bool>& closeAsked) {
+XBoxWatch::XBoxWatch(const std::string& caption, std::atomic<bool>& closeAsked, SDL_Window* game) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
     watcher_ = std::make_unique<Watcher>(display, caption, closeAsked);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (game && SDL_GetWindowWMInfo(game, &info) && info.subsystem == SDL_SYSWM_X11) {
+        watcher_->gameDisplay = info.info.x11.display;
+        watcher_->gameWindow = info.info.x11.window;
+    }
     watcher_->windowManager = WindowManagerRuns(display);
     // The handler is process-wide; SDL's own calls on its connection are over
     // before the box shows, and the game's thread waits for the box.

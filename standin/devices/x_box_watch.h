@@ -8,9 +8,14 @@
 //   the input focus;
 // - when `closeAsked` becomes true (a close request for the game: SIGTERM,
 //   the session ending), the box is asked to close as its own close button
-//   would, so the game can end.
+//   would, so the game can end;
+// - a close of the game's own window (its close button under a window
+//   manager), which arrives on SDL's connection that nobody reads while the
+//   box is up, sets `closeAsked` and so closes the box too.
 // Where there is no X server, or the build has no Xlib, it does nothing.
 #pragma once
+
+#include <SDL.h>
 
 #include <atomic>
 #include <memory>
@@ -21,7 +26,8 @@ namespace standin {
 #ifdef KASTELLON_HAVE_X11
 class XBoxWatch {
   public:
-    XBoxWatch(const std::string& caption, const std::atomic<bool>& closeAsked);
+    // `game` is the box's parent, the game's window, or null.
+    XBoxWatch(const std::string& caption, std::atomic<bool>& closeAsked, SDL_Window* game);
     ~XBoxWatch();
     XBoxWatch(const XBoxWatch&) = delete;
     XBoxWatch& operator=(const XBoxWatch&) = delete;
@@ -33,7 +39,7 @@ class XBoxWatch {
 #else
 class XBoxWatch {
   public:
-    XBoxWatch(const std::string&, const std::atomic<bool>&) {}
+    XBoxWatch(const std::string&, std::atomic<bool>&, SDL_Window*) {}
     XBoxWatch(const XBoxWatch&) = delete;
     XBoxWatch& operator=(const XBoxWatch&) = delete;
 };

@@ -8,8 +8,9 @@
 #   screen with the keyboard, drawn once (no copy of it left where SDL first
 #   puts a box, a third of the way down), Return closes it, and the game's
 #   window has the focus again, so the title follows the mouse;
-# - SIGTERM while that box is up closes it and ends the game with exit code 0
-#   within a second.
+# - SIGTERM while that box is up, or a close of the game's window (as a
+#   window manager's close button sends it), closes it and ends the game
+#   with exit code 0 within a second.
 # Usage: bare_x_window.sh RUN_DIR PROBE
 . "$(dirname "$0")/lib.sh"
 RUN_DIR=$1
@@ -100,6 +101,19 @@ took=$((($(date +%s%N) - began) / 1000000))
 echo "SIGTERM with the box up: exit code $GAME_CODE after $took ms"
 [ "$GAME_CODE" = 0 ] || fail "SIGTERM with the box up: exit code $GAME_CODE"
 [ "$took" -le 1000 ] || fail "SIGTERM with the box up took $took ms"
+
+# The game window's own close (what a window manager's close button sends)
+# while the box is up: the same.
+start_without_sound
+sleep 0.5
+game=$(xdotool search --name '^Kastellon$' | head -n 1)
+began=$(date +%s%N)
+"$PROBE" close "$game" || fail "cannot send the close to the game's window"
+wait_game 5
+took=$((($(date +%s%N) - began) / 1000000))
+echo "the window's close with the box up: exit code $GAME_CODE after $took ms"
+[ "$GAME_CODE" = 0 ] || fail "the window's close with the box up: exit code $GAME_CODE"
+[ "$took" -le 1000 ] || fail "the window's close with the box up took $took ms"
 
 start_without_sound
 sleep 0.5
