@@ -30,7 +30,8 @@
 // - demos: "Play a demo" plays the shipped demo back to the final state it
 //   reaches on the desktop, and "Record" becomes "Stop and save";
 // - a rebuild served in place of the page: the next reload, with the offline
-//   worker in control, runs the new build.
+//   worker in control, runs the new build; a visitor whose first input is a
+//   gamepad's is told to steer onto Start, and in the instructions onto Back.
 //
 // node page_test.mjs PAGE_DIR RUN_DIR PROBE TITLE.ppm CREDITS.ppm ARTIFACTS_DIR
 import fs from 'node:fs';
@@ -560,10 +561,26 @@ async function rebuild() {
       const event = new Event('gamepadconnected');
       Object.defineProperty(event, 'gamepad', { value: pad });
       window.dispatchEvent(event);
+      window.firstPad = pad;
     });
     const help = await page.evaluate(() => document.getElementById('help').textContent);
     check('a gamepad first: the help line says to move the stick onto Start',
           /move the stick onto Start/.test(help), help);
+    // A opens the instructions (the crosshair rests on Instructions), where
+    // only Back leads on: the line says so.
+    const pressA = (down) => page.evaluate((down) => {
+      window.firstPad.buttons[0] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      window.firstPad.timestamp = performance.now();
+    }, down);
+    await sleep(300);
+    await pressA(true);
+    await sleep(150);
+    await pressA(false);
+    const onBack = await page.waitForFunction(
+      () => /move the stick onto Back/.test(document.getElementById('help').textContent),
+      { timeout: 10000 }).then(() => true, () => false);
+    check('a gamepad first, in the instructions: the help line says to move the stick onto Back',
+          onBack, await page.evaluate(() => document.getElementById('help').textContent));
   } finally {
     served.server.kill();
   }
@@ -620,7 +637,7 @@ async function main() {
               'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
               'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; ' +
               'the shipped demo through "Play a demo", "Record"; opened as a file; reload after a rebuild, ' +
-              'a gamepad first told to steer onto Start');
+              'a gamepad first told to steer onto Start, then onto Back');
 }
 
 main().then(() => { process.exitCode = 0; }, async (e) => {
