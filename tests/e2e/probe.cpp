@@ -10,9 +10,13 @@
 //                                      exits 0 when at least MIN_PERCENT, else 1
 //   probe close WINDOW                 asks the window (decimal id) to close, as a
 //                                      window manager's close does (WM_DELETE_WINDOW)
+//   probe cover SECONDS                covers the whole screen with a window of its
+//                                      own for that long, then takes it away
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -197,7 +201,8 @@ int Same(const char* shotPath, const char* referencePath, double minPercent) {
 int Usage() {
     std::fprintf(stderr, "usage: probe grab OUT.ppm | compare SHOT.ppm PICTURE.bmp X Y | "
                          "counter SHOT.ppm DATA score|ammo | loudness AUDIO.raw | "
-                         "same SHOT.ppm REFERENCE.ppm MIN_PERCENT | close WINDOW\n");
+                         "same SHOT.ppm REFERENCE.ppm MIN_PERCENT | close WINDOW | "
+                         "cover SECONDS\n");
     return 2;
 }
 
@@ -218,6 +223,30 @@ bool AskToClose(unsigned long window) {
     XSync(display, False);
     XCloseDisplay(display);
     return sent != 0;
+}
+
+// Maps a window over the whole screen, placed by nobody (no window manager
+// moves it), for `seconds`, then destroys it: what lies below is covered.
+bool Cover(double seconds) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, screen);
+    Window cover = XCreateWindow(display, RootWindow(display, screen), 0, 0,
+                                 unsigned(DisplayWidth(display, screen)),
+                                 unsigned(DisplayHeight(display, screen)), 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                 &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    usleep(useconds_t(seconds * 1e6));
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
 }
 
 } // namespace
@@ -252,6 +281,8 @@ int main(int argc, char** argv) {
         return Same(argv[2], argv[3], std::atof(argv[4]));
     if (command == "close")
         return AskToClose(std::strtoul(argv[2], nullptr, 10)) ? 0 : 1;
+    if (command == "cover")
+        return Cover(std::atof(argv[2])) ? 0 : 1;
     if (command == "loudness") {
         FILE* file = std::fopen(argv[2], "rb");
         if (!file)
