@@ -235,11 +235,10 @@ bool Cover(double seconds) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, screen);
-    Window cover = XCreateWindow(display, RootWindow(display, screen), 0, 0,
-                                 unsigned(DisplayWidth(display, screen)),
-                                 unsigned(DisplayHeight(display, screen)), 0, CopyFromParent,
-                                 InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
-                                 &attributes);
+    Window cover = XCreateWindow(
+        display, RootWindow(display, screen), 0, 0, unsigned(DisplayWidth(display, screen)),
+        unsigned(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, cover);
     XSync(display, False);
     usleep(useconds_t(seconds * 1e6));
