@@ -33,9 +33,9 @@
 //   TIME async down|up          GetAsyncKeyState(VK_LBUTTON) at each pass
 //   TIME fail HRESULT           a failed read (the device then acquired again)
 // and at the end one line with how many presses each layer saw, the number
-// of reads, the longest time between two reads and the process's share of
-// one core: "presses read N message N async N data N reads N longest MS
-// cpu PERCENT".
+// of reads, the longest time between two reads after the first two seconds
+// and the process's share of one core:
+//   presses read N message N async N data N reads N longest MS cpu PERCENT
 #include "../tick_yield.h"
 
 #include <ddraw.h>
@@ -85,6 +85,11 @@ class ButtonTrace {
     bool down_ = false;
     int presses_ = 0;
 };
+
+// The first passes are left out of the longest time between two reads: the
+// first draws set up the renderer (under Wine, Mesa's rasteriser compiles its
+// code), and the clicks come later.
+constexpr DWORD kWarmUp = 2000;
 
 FILE* logFile = NULL;
 DWORD startTick = 0;
@@ -356,7 +361,7 @@ int main(int argc, char** argv) {
         DIMOUSESTATE state;
         const HRESULT result = mouse.device->GetDeviceState(sizeof(state), &state);
         const DWORD readTime = Now();
-        if (reads > 0 && readTime - lastRead > longest)
+        if (readTime >= kWarmUp && reads > 0 && readTime - lastRead > longest)
             longest = readTime - lastRead;
         lastRead = readTime;
         ++reads;
