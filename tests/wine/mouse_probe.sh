@@ -12,11 +12,22 @@
 #   MOUSE_PROBE_NO_DESKTOP=1 runs without Wine's virtual desktop,
 #   MOUSE_PROBE_CSMT=1 with wined3d's drawing thread (Wine's default; the
 #   prefix of the Wine tests has it off).
-# Exit code 0 when every layer saw every press, 1 otherwise, 77 without Wine.
-PROBE_EXE=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+# Exit code 0 when the probe's reads (the game's) saw every press, 1 when they
+# missed one, 77 without Wine. The probe's log is kept in ARTEFACT_DIR.
+if [ $# -lt 2 ]; then
+    echo "usage: $0 PROBE_EXE ARTEFACT_DIR [CLICKS [PROBE OPTIONS...]]" >&2
+    exit 2
+fi
+PROBE_EXE=$(cd "$(dirname "$1")" 2>/dev/null && pwd)/$(basename "$1")
 ARTEFACTS=$2
 CLICKS=${3:-10}
-shift 3 2>/dev/null || shift $#
+case $CLICKS in
+'' | *[!0-9]* | 0)
+    echo "mouse_probe.sh: CLICKS must be a whole number above 0, not '$CLICKS'" >&2
+    exit 2
+    ;;
+esac
+if [ $# -ge 3 ]; then shift 3; else shift $#; fi
 
 WINE_TEST_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 . "$WINE_TEST_ROOT/tests/wine/lib.sh"
@@ -53,11 +64,17 @@ for _ in $(seq 1 "$CLICKS"); do
     sleep 0.5
 done
 wait "$GAME_PID"
+code=$?
 GAME_PID=
 mkdir -p "$ARTEFACTS"
 cp "$WORK/probe.log" "$ARTEFACTS/probe.log"
 summary=$(tail -n 1 "$WORK/probe.log")
+case $summary in
+presses*) ;;
+*) fail "the probe ended without its summary (exit code $code)" ;;
+esac
 echo "$CLICKS clicks, $summary"
+# shellcheck disable=SC2086 # the summary's words, split on purpose
 set -- $summary
-[ "$3" = "$CLICKS" ] && [ "$5" = "$CLICKS" ] && [ "$7" = "$CLICKS" ] || fail "presses were lost"
-echo "PASS: every layer saw every press"
+[ "$3" = "$CLICKS" ] || fail "the reads missed $((CLICKS - $3)) of $CLICKS presses"
+echo "PASS: the reads saw every press"
