@@ -10,14 +10,16 @@
 #   DIST_DIR   a folder with Kastellon.exe and its pictures and sounds
 # Prints one line per build: its name and the share of one core (100% = one
 # core busy all the time), for the game's process, for its main thread alone
-# (the game's code; Wine draws in threads of its own) with the number of
+# (the game's code and wined3d's drawing, which the prefix keeps in the
+# game's thread; Mesa's rasteriser has threads of its own) with the number of
 # times a second it gave the processor up, and for wineserver.
 # With SHOT_TOOL (the end-to-end tests' probe) and SHOT_DIR set in the
 # environment, a screenshot of each build's play is kept as SHOT_DIR/NAME.ppm.
 # WINE_RENDERER=gdi (or vulkan, gl) in the environment sets Wine's Direct3D
 # renderer (HKCU\Software\Wine\Direct3D, renderer) before the builds run;
 # by default Wine picks its own (OpenGL here). Comparing the two tells the
-# game's own share apart from Wine's drawing.
+# game's own share apart from Wine's drawing. WINE_CSMT=1 switches wined3d's
+# drawing thread on again (Wine's default; see docs/performance.md).
 # Needs Wine, Xvfb and xdotool. Wine is set up by scripts/wine_prefix.sh, as
 # tests/wine/title_start_quit.sh explains.
 set -e
@@ -45,6 +47,10 @@ xserver_start 1024x768 -r || exit 1
 wine_prefix_make "$WORK"
 if [ -n "$WINE_RENDERER" ]; then
     wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d "$WINE_RENDERER" /f >/dev/null 2>&1
+    wineserver -w
+fi
+if [ "${WINE_CSMT:-0}" = 1 ]; then
+    wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 1 /f >/dev/null 2>&1
     wineserver -w
 fi
 

@@ -1,6 +1,7 @@
 # The Wine prefix the Windows build runs in, for the Wine test and
 # scripts/wine_cpu.sh (tests/wine/title_start_quit.sh explains each choice:
-# a virtual desktop of 1024x768, no Mono or Gecko, ALSA's null device). Source
+# a virtual desktop of 1024x768, no Mono or Gecko, ALSA's null device, no
+# drawing thread in wined3d). Source
 # it:
 #   . scripts/wine_prefix.sh
 #   wine_prefix_make WORK_DIR [WINEDEBUG]
@@ -61,6 +62,7 @@ wine_prefix_boot() {
     wineboot -i &&
         wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
         wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f &&
+        wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f &&
         wineserver -w
 }
 

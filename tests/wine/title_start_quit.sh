@@ -31,6 +31,13 @@
 # - The virtual desktop window gets the X input focus (xdotool windowfocus);
 #   without a window manager nobody else gives it, and DirectInput's keyboard
 #   then sees no keys.
+# - wined3d draws in the game's own thread (registry: Direct3D\csmt = 0).
+#   With its drawing thread the game's thread and that thread wait for each
+#   other by spinning: on Mesa's software OpenGL the game took a whole core,
+#   and with other programs busy on the machine a frame lasted up to 0.75 s,
+#   long enough for a click of half a second to come and go between two of
+#   the game's reads of the mouse. Without it the game takes about a fifth
+#   of a core.
 # - Sound goes to ALSA's null device (an .asoundrc in the run's HOME): without
 #   any audio device DirectSoundCreate fails and the game shows a message box.
 RUN_DIST=$1
@@ -69,13 +76,11 @@ wait_for_frame play "$WORK/headless-play.ppm" 20 99
 
 # Three clicks at a back-row soldier (510..548 x 107..222 at the first pan,
 # 29 right of and 175 above the crosshair's start), each held half a second
-# with the mouse still; every shot that leaves scores 20 (his hit box stays
-# where he stood), read from the frame's counters. Under Wine not every such
-# click is taken in: at times a press comes in only with the release, too
-# close for a read to see the button down (6 to 9 of 10 such clicks fired in a
-# row here, 2 or 3 of 3 on a busy machine, also with the mouse moving during
-# the press; see docs/performance.md). So the test holds that shots leave and
-# hit as on the other builds, and says how many clicks fired.
+# with the mouse still: every one fires and scores 20 (his hit box stays
+# where he stood), read from the frame's counters. The game sees a click only
+# when one of its reads, one a frame, finds the button down, so a frame that
+# lasts longer than the click loses it; wined3d's drawing thread made frames
+# that long here (see the prefix above and docs/performance.md).
 xdotool mousemove_relative -- 29 -175
 sleep 0.5
 for _ in 1 2 3; do
@@ -92,10 +97,9 @@ for _ in $(seq 1 10); do
     [ "$score" = 0060 ] && [ "$ammo" = 31 ] && break
     sleep 0.5
 done
-fired=$((34 - ${ammo:-34}))
-echo "after three clicks: score $score, shots left $ammo ($fired of 3 clicks fired)"
-[ "$fired" -ge 1 ] && [ "$fired" -le 3 ] && [ "$score" = "$(printf '%04d' $((20 * fired)))" ] ||
-    fail "three clicks at a soldier: score $score and $ammo shots left"
+echo "after three clicks at a soldier: score $score, shots left $ammo"
+[ "$score" = 0060 ] && [ "$ammo" = 31 ] ||
+    fail "three clicks at a soldier: score $score and $ammo shots left (0060 and 31 wanted)"
 xdotool mousemove_relative -- -29 175
 sleep 0.3
 
