@@ -106,6 +106,10 @@ fi
 # the game and the server are stopped and the work folder removed.
 . "$ROOT/scripts/xserver.sh"
 OUT=$(mktemp -d)
+# LD_PRELOAD splits its list at spaces: the probe is preloaded from a copy
+# in a folder whose path has none, wherever the build is.
+cp "$PROBE" "$OUT/present-probe.so"
+PROBE=$OUT/present-probe.so
 GAME_RUN=
 XVFB_PID=
 xserver_clean_up_at_exit "$OUT"

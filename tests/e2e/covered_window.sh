@@ -18,7 +18,10 @@ fail() {
 
 start_x
 COUNT="$E2E_TMP/frames"
-(cd "$RUN_DIR" && exec env LD_PRELOAD="$PRESENT_PROBE" KASTELLON_PRESENT_COUNT="$COUNT" \
+# LD_PRELOAD splits its list at spaces: the probe is preloaded from a copy in
+# the test's own folder, whatever the build's path holds.
+cp "$PRESENT_PROBE" "$E2E_TMP/present-probe.so"
+(cd "$RUN_DIR" && exec env LD_PRELOAD="$E2E_TMP/present-probe.so" KASTELLON_PRESENT_COUNT="$COUNT" \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ./Kastellon) >"$E2E_TMP/game.log" 2>&1 &
 GAME_PID=$!
 timeout 20 xdotool search --sync --name '^Kastellon$' >/dev/null || fail "no Kastellon window appeared"
