@@ -56,6 +56,8 @@ uint64_t PacerMargin() {
     return TickPacer::kMargin;
 }
 
+void PrepareSoundOutput(int) {}
+
 int SoundChangesAllowed() {
     return 0;
 }

@@ -41,6 +41,7 @@ bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* 
     want.userdata = this;
     SDL_AudioSpec have{};
     callback_ = std::move(callback);
+    host::PrepareSoundOutput(wanted.rate);
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, host::SoundChangesAllowed());
     if (device_ == 0) {
         callback_ = nullptr;

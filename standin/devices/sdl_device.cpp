@@ -65,6 +65,9 @@ bool SdlDevice::openDisplay(int width, int height) {
     focus.kind = InputEvent::Kind::FocusGained;
     focus.time = impl_->clock.now();
     impl_->input.mapper().handle(focus);
+    // Opening the display is part of the program's start, as loading its
+    // files is: a page runs before the files are read.
+    host::LetPageRun();
     return true;
 }
 
@@ -168,6 +171,9 @@ void SdlDevice::sleepMilliseconds(uint32_t ms) {
 }
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
+    // Opening the sound output may take a while (a page's is made anew):
+    // what loading did before it runs apart from it.
+    host::LetPageRun();
     bool opened;
     {
         // The sound libraries' own complaints give way to the one line below.
