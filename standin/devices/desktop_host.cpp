@@ -58,6 +58,10 @@ uint64_t PacerMargin() {
 
 void PrepareSoundOutput(int) {}
 
+bool SoundMayStart() {
+    return true;
+}
+
 int SoundChangesAllowed() {
     return 0;
 }

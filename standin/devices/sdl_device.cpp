@@ -130,6 +130,9 @@ void SdlDevice::pumpEvents() {
             d.input.handle(event, d.clock.now());
         }
     }
+    if (!d.audio.openWaiting())
+        std::fprintf(stderr, "%s: no sound device could be opened (%s); playing without sound\n",
+                     d.programName.c_str(), SDL_GetError());
 }
 
 bool SdlDevice::takeCloseRequest() {
@@ -171,8 +174,8 @@ void SdlDevice::sleepMilliseconds(uint32_t ms) {
 }
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
-    // Opening the sound output may take a while (a page's is made anew):
-    // what loading did before it runs apart from it.
+    // Opening the sound output may take a while: what loading did before it
+    // runs apart from it.
     host::LetPageRun();
     bool opened;
     {

@@ -62,6 +62,10 @@ uint64_t PacerMargin();
 // audio thread, and the game's sounds, recorded at that rate, need no
 // conversion). Nothing on a desktop.
 void PrepareSoundOutput(int rate);
+// Whether the sound output may be made now: a page's only after the
+// visitor's first click, tap or key (before it the browser would hold the
+// sound, and making the output is a long task); a desktop's always.
+bool SoundMayStart();
 // What SDL may change of the sound output asked for (SDL_AUDIO_ALLOW_*).
 int SoundChangesAllowed();
 // After a second of silence: the host's sound output suspended where that

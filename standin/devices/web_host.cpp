@@ -178,6 +178,13 @@ EM_JS(void, kastellon_prepare_sound, (int rate), {
     autoResumeAudioContext(SDL2.audioContext);
 });
 
+// Whether the visitor has clicked, tapped or pressed a key on the page yet
+// (a browser without that record: as if so).
+EM_JS(int, kastellon_page_activated, (), {
+    return typeof navigator === 'undefined' || !navigator.userActivation ||
+           navigator.userActivation.hasBeenActive ? 1 : 0;
+});
+
 // The page's sound output suspended (when it runs) and resumed. The page
 // reads kastellonSoundResting: an output the game rests is not one the
 // browser blocked.
@@ -301,6 +308,10 @@ uint64_t PacerMargin() {
 
 void PrepareSoundOutput(int rate) {
     kastellon_prepare_sound(rate);
+}
+
+bool SoundMayStart() {
+    return kastellon_page_activated() != 0;
 }
 
 int SoundChangesAllowed() {

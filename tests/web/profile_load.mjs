@@ -40,12 +40,19 @@ try {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
   await cdp.send('Profiler.start');
+  // Read through the protocol without a user gesture (puppeteer's evaluate
+  // makes one, which would count as the visitor's first input).
+  const read = async (expression) => (await cdp.send('Runtime.evaluate', {
+    expression, returnByValue: true })).result.value;
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.firstFrame > 0, { timeout: 120000 });
+  for (const t0 = Date.now(); !(await read('window.firstFrame > 0'));) {
+    if (Date.now() - t0 > 120000) throw new Error('no title frame');
+    await sleep(50);
+  }
   await sleep(settle);
   const { profile } = await cdp.send('Profiler.stop');
-  const { tasks, firstFrame } = await page.evaluate(() => ({
-    tasks: window.longTasks, firstFrame: window.firstFrame }));
+  const { tasks, firstFrame } = await read(
+    '({ tasks: window.longTasks, firstFrame: window.firstFrame })');
   const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
   const name = (n) => {
     const f = n.callFrame;
