@@ -48,6 +48,8 @@ bool SdlDevice::openVideo(std::string* error) {
     if (!impl_->video.open(error))
         return false;
     impl_->input.open();
+    // Part of the program's start, as loading its files is (see openDisplay).
+    host::LetPageRun();
     return true;
 }
 
