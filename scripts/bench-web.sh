@@ -20,9 +20,11 @@
 #   both as wall time.
 # Runs Debian's chromium headless through tests/web (puppeteer-core).
 #
-# Usage: scripts/bench-web.sh [--build DIR] [--loads N] [--play SECONDS]
-#                             [--markdown FILE]
+# Usage: scripts/bench-web.sh [--build DIR] [--page DIR] [--loads N]
+#                             [--play SECONDS] [--markdown FILE]
 #   --build DIR      the native CMake build directory (default: build)
+#   --page DIR       measure this page folder (an earlier build's copy, say)
+#                    instead of building the page
 #   --loads N        page loads timed (default 5)
 #   --play SECONDS   length of the play session (default 10)
 #   --markdown FILE  also write the table to FILE
@@ -33,13 +35,15 @@ BUILD=build
 LOADS=5
 PLAY=10
 MARKDOWN=
+PAGE=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) BUILD=$2; shift 2 ;;
+    --page) PAGE=$2; shift 2 ;;
     --loads) LOADS=$2; shift 2 ;;
     --play) PLAY=$2; shift 2 ;;
     --markdown) MARKDOWN=$2; shift 2 ;;
-    *) echo "usage: $0 [--build DIR] [--loads N] [--play SECONDS] [--markdown FILE]" >&2
+    *) echo "usage: $0 [--build DIR] [--page DIR] [--loads N] [--play SECONDS] [--markdown FILE]" >&2
        exit 2 ;;
     esac
 done
@@ -48,7 +52,15 @@ case "$MARKDOWN" in
 *) MARKDOWN=$ROOT/$MARKDOWN ;;
 esac
 
-PAGE=$(sh scripts/web.sh)
+if [ -z "$PAGE" ]; then
+    PAGE=$(sh scripts/web.sh)
+elif [ -f "$PAGE/index.html" ]; then
+    PAGE=$(cd "$PAGE" && pwd)
+    [ -f build-web/CMakeCache.txt ] || sh scripts/web.sh >/dev/null
+else
+    echo "bench-web.sh: $PAGE holds no index.html" >&2
+    exit 2
+fi
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 cmake --build build-web --target kastellon_frame_bench -j"$(nproc)" >&2
 cmake --build "$BUILD" --target kastellon_bench -j"$(nproc)" >&2
@@ -98,7 +110,7 @@ print(f"| browser processor time, a page that only plays sound (Web Audio {web['
 def against(label, key, pad_key, limit):
     value, pad = web[key], web[pad_key]
     print(f"| browser processor time, {label} | {value:.1f} % ({value / ref:.2f}x reference; gamepad polling {pad:.1f} %, without it {(value - pad) / ref:.2f}x) | <= {limit}x reference | {'yes' if value <= limit * ref else 'no'} |")
-against(f"idle title ({web['idleTitleCanvasWrites']} canvas writes in 8 s)", "idleTitleCpuPercent", "idleTitleGamepadPercent", 0.1)
+against(f"idle title ({web['idleTitleCanvasWrites']} canvas writes in 8 s, sound output {web.get('idleTitleSound', 'not read')})", "idleTitleCpuPercent", "idleTitleGamepadPercent", 0.1)
 against(f"idle title after the first click, sound {web['titleClickedSound']} ({web['titleClickedCanvasWrites']} canvas writes in 8 s)", "titleClickedCpuPercent", "titleClickedGamepadPercent", 0.1)
 against("while playing", "cpuPercent", "playGamepadPercent", 1.3)
 against(f"playing in a hidden tab ({web['hiddenState']}, {web['hiddenCanvasWrites']} canvas writes in 8 s)", "hiddenCpuPercent", "hiddenGamepadPercent", 0.1)
@@ -137,7 +149,7 @@ if rows:
 print(f"First title frames (ms): {', '.join('%.0f' % t for t in web['firstTitleFrameAllMs'])}; play session {float(web['playSeconds']):.1f} s.")
 if downloads:
     print()
-    print(f"Downloads of one load (ms from navigation; first title frame at {web['downloadsFirstFrameMs']:.0f} ms): " +
+    print(f"Downloads of one load (ms from the page's request, as this script saw them; first title frame at {web['downloadsFirstFrameMs']:.0f} ms): " +
           ", ".join(f"{d['name']} {d['start']:.0f}-{d['end']:.0f}" for d in downloads) + ".")
 EOF
 cat "$OUT/table.md"

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstring>
 #include <vector>
 
@@ -31,6 +33,37 @@ TEST(MixerRoutines, GainFollowsHundredthsOfADecibel) {
         StereoGain gain = standin::GainOf(c.volume, c.pan);
         EXPECT_EQ(gain.left, c.left) << c.volume << " " << c.pan;
         EXPECT_EQ(gain.right, c.right) << c.volume << " " << c.pan;
+    }
+}
+
+TEST(MixerRoutines, ALongSoundAtTheOutputRateConvertsAsInOneGo) {
+    // Without a change of rate the conversion goes a piece at a time (the
+    // device may let a page run between pieces): the samples must be those
+    // SDL makes of the whole sound at once, for 16 and 8 bits, over several
+    // pieces and a short last one.
+    for (int bits : {16, 8}) {
+        standin::PcmFormat format;
+        format.channels = 1;
+        format.rate = 22050;
+        format.bitsPerSample = bits;
+        const size_t frames = 40000;
+        std::vector<uint8_t> bytes(frames * static_cast<size_t>(format.frameBytes()));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7919 >> 3);
+        SDL_AudioCVT cvt;
+        ASSERT_GE(SDL_BuildAudioCVT(&cvt, bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, 1, 22050,
+                                    AUDIO_S16SYS, 2, 22050),
+                  0);
+        std::vector<uint8_t> whole(bytes.size() * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(whole.data(), bytes.data(), bytes.size());
+        cvt.buf = whole.data();
+        cvt.len = static_cast<int>(bytes.size());
+        ASSERT_EQ(SDL_ConvertAudio(&cvt), 0);
+
+        standin::SampleBlock out;
+        ASSERT_TRUE(standin::ConvertToOutput(format, bytes.data(), bytes.size(), 22050, &out));
+        ASSERT_EQ(out.size() * sizeof(int16_t), static_cast<size_t>(cvt.len_cvt)) << bits;
+        EXPECT_EQ(std::memcmp(out.data(), whole.data(), out.size() * sizeof(int16_t)), 0) << bits;
     }
 }
 

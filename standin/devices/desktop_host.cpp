@@ -56,6 +56,12 @@ uint64_t PacerMargin() {
     return TickPacer::kMargin;
 }
 
+void PrepareSoundOutput(int) {}
+
+bool SoundMayStart() {
+    return true;
+}
+
 int SoundChangesAllowed() {
     return 0;
 }

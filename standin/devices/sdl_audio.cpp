@@ -30,6 +30,29 @@ void SdlAudio::soundStarted() {
 }
 
 bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
+    if (!host::SoundMayStart()) {
+        callback_ = std::move(callback);
+        waitingSpec_ = wanted;
+        waiting_ = true;
+        if (obtained)
+            *obtained = wanted;
+        return true;
+    }
+    return openNow(wanted, std::move(callback), obtained, host::SoundChangesAllowed());
+}
+
+bool SdlAudio::openWaiting() {
+    if (!waiting_ || !host::SoundMayStart())
+        return true;
+    waiting_ = false;
+    AudioCallback callback = std::move(callback_);
+    // The mixer mixes at the rate promised: SDL converts, should the output
+    // run at another.
+    return openNow(waitingSpec_, std::move(callback), nullptr, 0);
+}
+
+bool SdlAudio::openNow(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained,
+                       int changesAllowed) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec want{};
@@ -41,7 +64,8 @@ bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* 
     want.userdata = this;
     SDL_AudioSpec have{};
     callback_ = std::move(callback);
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, host::SoundChangesAllowed());
+    host::PrepareSoundOutput(wanted.rate);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changesAllowed);
     if (device_ == 0) {
         callback_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -60,6 +84,10 @@ bool SdlAudio::open(const AudioSpec& wanted, AudioCallback callback, AudioSpec* 
 }
 
 void SdlAudio::close() {
+    if (waiting_) {
+        waiting_ = false;
+        callback_ = nullptr;
+    }
     if (device_) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;

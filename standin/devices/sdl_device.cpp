@@ -48,6 +48,8 @@ bool SdlDevice::openVideo(std::string* error) {
     if (!impl_->video.open(error))
         return false;
     impl_->input.open();
+    // Part of the program's start, as loading its files is (see openDisplay).
+    host::LetPageRun();
     return true;
 }
 
@@ -65,6 +67,9 @@ bool SdlDevice::openDisplay(int width, int height) {
     focus.kind = InputEvent::Kind::FocusGained;
     focus.time = impl_->clock.now();
     impl_->input.mapper().handle(focus);
+    // Opening the display is part of the program's start, as loading its
+    // files is: a page runs before the files are read.
+    host::LetPageRun();
     return true;
 }
 
@@ -127,6 +132,9 @@ void SdlDevice::pumpEvents() {
             d.input.handle(event, d.clock.now());
         }
     }
+    if (!d.audio.openWaiting())
+        std::fprintf(stderr, "%s: no sound device could be opened (%s); playing without sound\n",
+                     d.programName.c_str(), SDL_GetError());
 }
 
 bool SdlDevice::takeCloseRequest() {
@@ -168,6 +176,9 @@ void SdlDevice::sleepMilliseconds(uint32_t ms) {
 }
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
+    // Opening the sound output may take a while: what loading did before it
+    // runs apart from it.
+    host::LetPageRun();
     bool opened;
     {
         // The sound libraries' own complaints give way to the one line below.

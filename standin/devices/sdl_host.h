@@ -48,8 +48,8 @@ void MouseGrabbed();
 // it. Nothing on a desktop.
 void ScreenShown(int screen);
 
-// While the program loads its files: a page runs now and then (at most every
-// 30 ms of loading), so that it answers and draws meanwhile. Nothing on a
+// While the program loads its files: a page runs now and then (after every
+// 8 ms of loading), so that it answers and draws meanwhile. Nothing on a
 // desktop.
 void LetPageRun();
 
@@ -57,6 +57,15 @@ void LetPageRun();
 // page's timers fire later than a desktop's sleeps end.
 uint64_t PacerMargin();
 
+// Before the sound output opens at `rate`: a page makes its sound output run
+// at that rate where the browser can (the browser then resamples on its own
+// audio thread, and the game's sounds, recorded at that rate, need no
+// conversion). Nothing on a desktop.
+void PrepareSoundOutput(int rate);
+// Whether the sound output may be made now: a page's only after the
+// visitor's first click, tap or key (before it the browser would hold the
+// sound, and making the output is a long task); a desktop's always.
+bool SoundMayStart();
 // What SDL may change of the sound output asked for (SDL_AUDIO_ALLOW_*).
 int SoundChangesAllowed();
 // After a second of silence: the host's sound output suspended where that

@@ -159,6 +159,32 @@ EM_JS(void, kastellon_screen_shown, (int screen), {
         Module['onKastellonScreen'](name);
 });
 
+// The page's sound output made at `rate` before SDL opens it (SDL takes an
+// output that is there, and makes one at the browser's own rate, mostly
+// 48 kHz, otherwise). At the game's rate the mixer mixes fewer samples and
+// the game's sounds need no conversion; the browser resamples on its audio
+// thread. A browser that refuses the rate gets its own.
+EM_JS(void, kastellon_prepare_sound, (int rate), {
+    if (typeof Module['SDL2'] === 'undefined')
+        Module['SDL2'] = {};
+    var SDL2 = Module['SDL2'];
+    if (SDL2.audioContext || typeof AudioContext === 'undefined')
+        return;
+    try {
+        SDL2.audioContext = new AudioContext({ sampleRate: rate });
+    } catch (e) {
+        return;
+    }
+    autoResumeAudioContext(SDL2.audioContext);
+});
+
+// Whether the visitor has clicked, tapped or pressed a key on the page yet
+// (a browser without that record: as if so).
+EM_JS(int, kastellon_page_activated, (), {
+    return typeof navigator === 'undefined' || !navigator.userActivation ||
+           navigator.userActivation.hasBeenActive ? 1 : 0;
+});
+
 // The page's sound output suspended (when it runs) and resumed. The page
 // reads kastellonSoundResting: an output the game rests is not one the
 // browser blocked.
@@ -199,6 +225,10 @@ struct ShownFrame {
 };
 
 ShownFrame shown;
+
+// When the page last ran while the program loads: at first, when the
+// program started (its first steps before the first file count too).
+double lastPageRun = emscripten_get_now();
 
 } // namespace
 
@@ -263,22 +293,32 @@ void ScreenShown(int screen) {
 void LetPageRun() {
     // The page's tasks stay short: the browser counts a task over 50 ms as
     // one that blocks the page.
-    static double lastRun = emscripten_get_now();
     const double now = emscripten_get_now();
-    if (now - lastRun < 30.0)
+    // Tests of a slow phone time the page on a fast processor and count
+    // every task four times as long: 8 ms stay under the 50 there too.
+    if (now - lastPageRun < 8.0)
         return;
     kastellon_sleep(0);
-    lastRun = emscripten_get_now();
+    lastPageRun = emscripten_get_now();
 }
 
 uint64_t PacerMargin() {
     return TickPacer::kBrowserMargin;
 }
 
+void PrepareSoundOutput(int rate) {
+    kastellon_prepare_sound(rate);
+}
+
+bool SoundMayStart() {
+    return kastellon_page_activated() != 0;
+}
+
 int SoundChangesAllowed() {
-    // The page's sound runs at its own rate (48 kHz, mostly); mixing at that
-    // rate spares converting every block on the page's thread, which took
-    // more of it than the mixing.
+    // The page's sound runs at the rate asked for where the browser allowed
+    // it (PrepareSoundOutput), else at its own; mixing at that rate spares
+    // converting every block on the page's thread, which took more of it
+    // than the mixing.
     return SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
 }
 

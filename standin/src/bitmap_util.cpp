@@ -209,7 +209,9 @@ void CopyDecoded(SDL_Surface* picture, const standin::SurfacePixels& target) {
 
 // Reads the rows of a plain 24-bit file into the surface's pixels, a block
 // of rows at a time. Every row is read with its padding, as SDL's reader
-// does, so a file it would refuse is refused here too.
+// does, so a file it would refuse is refused here too. The device hears of
+// every block as of a file (a panorama takes a while to convert, and a
+// device that shares its thread with a page lets the page run meanwhile).
 bool ReadTrueColourRows(FILE* file, const BmpHeader& bmp, const standin::SurfacePixels& target) {
     if (fseek(file, bmp.pixelOffset, SEEK_SET) != 0)
         return false;
@@ -217,6 +219,8 @@ bool ReadTrueColourRows(FILE* file, const BmpHeader& bmp, const standin::Surface
     const size_t rowsPerBlock = std::max<size_t>(1, 65536 / stride);
     std::vector<uint8_t> block(stride * rowsPerBlock);
     for (int64_t row = 0; row < bmp.height;) {
+        if (row > 0)
+            standin::LoadingFile();
         const size_t rows = std::min<size_t>(rowsPerBlock, static_cast<size_t>(bmp.height - row));
         if (fread(block.data(), stride, rows, file) != rows)
             return false;

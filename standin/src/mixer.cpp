@@ -1,5 +1,7 @@
 #include <standin/mixer.h>
 
+#include <standin/device.h>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -116,6 +119,35 @@ bool ConvertToOutput(const PcmFormat& format, const uint8_t* bytes, size_t count
     const uint64_t working = static_cast<uint64_t>(count) * static_cast<uint64_t>(cvt.len_mult);
     if (working > static_cast<uint64_t>(INT32_MAX))
         return false;
+
+    // Without a change of rate every frame converts on its own, so a long
+    // sound is converted a piece at a time, the device hearing of every
+    // piece as of a file (a device that shares its thread with a page lets
+    // the page run meanwhile). The pieces give the same samples as one go.
+    if (format.rate == outputRate && cvt.needed && cvt.len_ratio > 0.0) {
+        constexpr size_t kPieceFrames = 16384;
+        const size_t frameBytes = static_cast<size_t>(format.frameBytes());
+        const size_t outFrameBytes = static_cast<size_t>(frameBytes * cvt.len_ratio);
+        const size_t frames = count / frameBytes;
+        SampleBlock block(frames * outFrameBytes / sizeof(int16_t));
+        std::vector<uint8_t> piece(kPieceFrames * frameBytes * static_cast<size_t>(cvt.len_mult));
+        uint8_t* written = reinterpret_cast<uint8_t*>(block.data());
+        for (size_t done = 0; done < frames;) {
+            if (done > 0)
+                LoadingFile();
+            const size_t n = std::min(kPieceFrames, frames - done);
+            std::memcpy(piece.data(), bytes + done * frameBytes, n * frameBytes);
+            cvt.buf = piece.data();
+            cvt.len = static_cast<int>(n * frameBytes);
+            if (SDL_ConvertAudio(&cvt) != 0 ||
+                static_cast<size_t>(cvt.len_cvt) != n * outFrameBytes)
+                return false;
+            std::memcpy(written + done * outFrameBytes, piece.data(), n * outFrameBytes);
+            done += n;
+        }
+        *out = std::move(block);
+        return true;
+    }
 
     // SDL converts in place, in one block as large as the conversion needs
     // at its widest step; the result is its first len_cvt bytes. The block

@@ -109,11 +109,26 @@ async function cpuPercent(browser, during) {
 const measureSeconds = 8;
 // The share over `measureSeconds` with the page left alone.
 const idleCpuPercent = (browser) => cpuPercent(browser, () => sleep(measureSeconds * 1000));
+// Reads an expression's value in the page without a user gesture:
+// puppeteer's evaluate makes one, which the page would take for the
+// visitor's first input (and open its sound output).
+async function reader(page) {
+  const cdp = await page.createCDPSession();
+  return async (expression) => (await cdp.send('Runtime.evaluate', {
+    expression, returnByValue: true })).result.value;
+}
+// Waits until `expression` is true, read without a user gesture.
+async function waitQuietly(read, expression, timeout) {
+  for (const t0 = Date.now(); !(await read(expression));) {
+    if (Date.now() - t0 > timeout) throw new Error(`timed out waiting for ${expression}`);
+    await sleep(50);
+  }
+}
 // The same for the game's page, with the canvas writes meanwhile.
-async function idleGame(browser, page) {
-  const frames0 = await page.evaluate(() => window.benchFrames.length);
+async function idleGame(browser, read) {
+  const frames0 = await read('window.benchFrames.length');
   const share = await idleCpuPercent(browser);
-  share.writes = (await page.evaluate(() => window.benchFrames.length)) - frames0;
+  share.writes = (await read('window.benchFrames.length')) - frames0;
   return share;
 }
 
@@ -155,16 +170,27 @@ async function main() {
     result.firstTitleFrameAllMs = firstFrames;
 
     // How the three downloads overlapped in the last load: each one's start
-    // and end (ms from navigation), from the page's resource timing.
+    // and end (ms from the page's own request), seen as the browser reports
+    // them to this script (the page's worker fetches the code and the data,
+    // which the page's resource timing does not list).
     {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.evaluateOnNewDocument(recordFrames);
+      const seen = new Map();
+      let origin = 0;
+      page.on('request', (r) => {
+        const name = new URL(r.url()).pathname.slice(1);
+        if (r.isNavigationRequest() && !origin) origin = Date.now();
+        if (/^kastellon\.(js|wasm|data)/.test(name)) seen.set(name, { name, start: Date.now() - origin });
+      });
+      page.on('requestfinished', (r) => {
+        const entry = seen.get(new URL(r.url()).pathname.slice(1));
+        if (entry) entry.end = Date.now() - origin;
+      });
       await page.goto(`${url}?nosw`, { waitUntil: 'load' });
       await page.waitForFunction(() => window.benchFrames.length > 0, { timeout: 30000 });
-      result.downloads = await page.evaluate(() => performance.getEntriesByType('resource')
-        .filter((e) => /kastellon\.(js|wasm|data)/.test(e.name))
-        .map((e) => ({ name: new URL(e.name).pathname.slice(1), start: e.startTime, end: e.responseEnd })));
+      result.downloads = [...seen.values()].filter((d) => d.end !== undefined);
       result.downloadsFirstFrameMs = await page.evaluate(() => window.benchFrames[0]);
       await context.close();
     }
@@ -217,15 +243,18 @@ async function main() {
     // The game: the idle title, play, play in a hidden tab, and play with
     // the processor slowed four times (a phone's speed).
     const page = await browser.newPage();
+    const read = await reader(page);
     await page.setViewport(viewport);
     await page.evaluateOnNewDocument(recordFrames);
     await page.goto(`${url}?nosw`, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.benchFrames.length > 0, { timeout: 30000 });
+    await waitQuietly(read, 'window.benchFrames.length > 0', 30000);
     await sleep(1000);
-    const idleTitle = await idleGame(browser, page);
+    const idleTitle = await idleGame(browser, read);
     result.idleTitleCpuPercent = idleTitle.cpu;
     result.idleTitleGamepadPercent = idleTitle.gamepad;
     result.idleTitleCanvasWrites = idleTitle.writes;
+    result.idleTitleSound = await read(
+      "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
 
     const x0 = 512, y0 = header + 384;
     // "Play" over the picture, then Start.
@@ -236,7 +265,7 @@ async function main() {
     // The title again, now with the sound allowed by that click (the game
     // rests it while nothing plays).
     await sleep(2500);
-    const titleClicked = await idleGame(browser, page);
+    const titleClicked = await idleGame(browser, read);
     result.titleClickedCpuPercent = titleClicked.cpu;
     result.titleClickedGamepadPercent = titleClicked.gamepad;
     result.titleClickedCanvasWrites = titleClicked.writes;
@@ -300,7 +329,7 @@ async function main() {
     await front.bringToFront();
     await sleep(1000);
     result.hiddenState = await page.evaluate(() => document.visibilityState);
-    const hidden = await idleGame(browser, page);
+    const hidden = await idleGame(browser, read);
     result.hiddenCpuPercent = hidden.cpu;
     result.hiddenGamepadPercent = hidden.gamepad;
     result.hiddenCanvasWrites = hidden.writes;

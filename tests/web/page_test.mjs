@@ -110,6 +110,20 @@ async function desktop(url) {
   const fetched = [];
   page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
   await page.goto(url, { waitUntil: 'load' });
+  // The sound output waits for the visitor's first input (making it is a
+  // long task, and the browser would hold its sound anyway): there is none
+  // when the title first shows. Read without a user gesture, which
+  // puppeteer's evaluate makes.
+  const cdp = await page.createCDPSession();
+  const quietly = async (expression) =>
+    (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+  for (const end = Date.now() + 30000; !(await quietly('window.testFrames > 0')) && Date.now() < end;)
+    await sleep(50);
+  await sleep(300);
+  const sound = await quietly(
+    "window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+  check('no sound output before the first input', sound === 'none', sound);
+  await cdp.detach();
   await waitFor(page, shot, 'the title picture on the canvas', same(titleRef, 99), 30000);
   // Only the compressed code and data are fetched, each once.
   for (const name of ['/kastellon.wasm.gz', '/kastellon.data.gz', '/kastellon.js'])

@@ -126,9 +126,10 @@ class Device {
     virtual void closeAudio() = 0;
     // A sound began to play (an output that rests in silence may wake).
     virtual void soundStarted() {}
-    // A picture or sound file is about to be read. A device that shares its
-    // thread with a page lets the page run now and then while the program
-    // loads its files, so that the page stays responsive.
+    // A picture or sound file is about to be read, or the next part of a
+    // large one. A device that shares its thread with a page lets the page
+    // run now and then while the program loads its files, so that the page
+    // stays responsive.
     virtual void loadingFile() {}
 
     // A modal message box; returns when the player closes it.
@@ -153,7 +154,8 @@ class Device {
 
 // The device the stand-in uses; set by main or by a test before WinMain runs.
 Device* CurrentDevice();
-// Tells the current device, if one is set, that a file is about to be read.
+// Tells the current device, if one is set, that a file (or the next part of
+// a large one) is about to be read.
 void LoadingFile();
 void SetCurrentDevice(Device* device);
 // The file to open for `name`: the current device's replacement, or the name.
