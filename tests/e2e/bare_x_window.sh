@@ -91,29 +91,24 @@ start_without_sound() {
     box=$(printf '%d' "$box")
 }
 
-# SIGTERM while the box is up: the box goes and the game ends, at once.
-start_without_sound
-sleep 0.5
-began=$(date +%s%N)
-kill -TERM "$GAME_PID"
-wait_game 5
-took=$((($(date +%s%N) - began) / 1000000))
-echo "SIGTERM with the box up: exit code $GAME_CODE after $took ms"
-[ "$GAME_CODE" = 0 ] || fail "SIGTERM with the box up: exit code $GAME_CODE"
-[ "$took" -le 1000 ] || fail "SIGTERM with the box up took $took ms"
-
-# The game window's own close (what a window manager's close button sends)
-# while the box is up: the same.
-start_without_sound
-sleep 0.5
-game=$(xdotool search --name '^Kastellon$' | head -n 1)
-began=$(date +%s%N)
-"$PROBE" close "$game" || fail "cannot send the close to the game's window"
-wait_game 5
-took=$((($(date +%s%N) - began) / 1000000))
-echo "the window's close with the box up: exit code $GAME_CODE after $took ms"
-[ "$GAME_CODE" = 0 ] || fail "the window's close with the box up: exit code $GAME_CODE"
-[ "$took" -le 1000 ] || fail "the window's close with the box up took $took ms"
+# A close request while the box is up: the box goes and the game ends with
+# exit code 0, at once. $1 names the request, $2 is the command that sends it.
+ends_at_once() {
+    start_without_sound
+    sleep 0.5
+    began=$(date +%s%N)
+    "$2" || fail "$1: cannot be sent"
+    wait_game 5
+    took=$((($(date +%s%N) - began) / 1000000))
+    echo "$1 with the box up: exit code $GAME_CODE after $took ms"
+    [ "$GAME_CODE" = 0 ] || fail "$1 with the box up: exit code $GAME_CODE"
+    [ "$took" -le 1000 ] || fail "$1 with the box up took $took ms"
+}
+send_sigterm() { kill -TERM "$GAME_PID"; }
+# What a window manager's close button sends to the game's own window.
+close_game_window() { "$PROBE" close "$(xdotool search --name '^Kastellon$' | head -n 1)"; }
+ends_at_once SIGTERM send_sigterm
+ends_at_once "the window's close" close_game_window
 
 start_without_sound
 sleep 0.5
