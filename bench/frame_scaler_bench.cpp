@@ -7,7 +7,7 @@
 //   BM_FrameScaler/same/PATH     the frame before again: the comparison only
 //   BM_FrameScaler/one-to-one/PATH  a changed frame into a 1024 x 768 window
 //   BM_FrameScaler/memcpy        the window's bytes written once (the floor)
-#include "standin/devices/frame_scaler.h"
+#include "standin/devices/sdl/frame_scaler.h"
 
 #include <benchmark/benchmark.h>
 

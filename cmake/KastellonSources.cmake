@@ -1,12 +1,18 @@
 # The source lists of the stand-in layer, its devices and the game, as
 # absolute paths, for every CMake project that compiles them (this one, the
-# Windows build in windows/ and the browser build). Include it, then use:
+# Windows build in windows/ and the browser build). One folder is one library:
 #   KASTELLON_GAME_SOURCES      the game: state/, shell/, platform/, game/, render/, sound/
-#   KASTELLON_STANDIN_SOURCES   the stand-in for the Windows interfaces (needs SDL2),
-#                               with the C library's clock and random numbers
-#                               and the demo recorder and player
-#   KASTELLON_HEADLESS_SOURCES  the headless device (tests, benchmarks, tools)
-#   KASTELLON_SDL_SOURCES       the SDL2 device (the real window, input and sound)
+#   KASTELLON_STANDIN_SOURCES   standin/src/: the stand-in for the Windows interfaces
+#                               (needs SDL2), with the C library's clock and random numbers
+#   KASTELLON_DEMO_SOURCES      standin/demo/: the demo format, its reader and writer,
+#                               and the recorder and player that wrap a device
+#   KASTELLON_INPUT_SOURCES     standin/input/: the input sources and their mapper,
+#                               and the bindings (no SDL)
+#   KASTELLON_SETTINGS_SOURCES  standin/settings/: the settings file (no SDL)
+#   KASTELLON_PACING_SOURCES    standin/pacing/: the tick pacer (also the Windows build's)
+#   KASTELLON_HEADLESS_SOURCES  standin/devices/headless/: the headless device
+#   KASTELLON_SDL_SOURCES       standin/devices/sdl/: the SDL2 device (the real window,
+#                               input and sound)
 #   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop part (sdl_host.h; not in a
 #                               browser) and the window icon (include the folder
 #                               that kastellon-assetgen --icon writes into)
@@ -18,8 +24,9 @@
 #   KASTELLON_WEB_SOURCES       the SDL2 device's browser part (sdl_host.h, in place of
 #                               the desktop part, under Emscripten): the page's
 #                               waits, canvas and sound, and the page's settings
-# and KASTELLON_ROOT, the folder that holds them (also the game's include root;
-# the stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
+# and KASTELLON_ROOT, the folder that holds them (also the game's include root,
+# from which the stand-in's folders include each other's headers; the
+# stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
 # A new source file is added here by hand.
 get_filename_component(KASTELLON_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
@@ -52,31 +59,36 @@ set(KASTELLON_STANDIN_SOURCES
     standin/src/mixer.cpp
     standin/src/mmio.cpp
     standin/src/pixels.cpp
-    standin/src/win32.cpp
-    standin/devices/demo_device.cpp
-    standin/devices/input/demo_file.cpp)
+    standin/src/win32.cpp)
 list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
-set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless_device.cpp)
-set(KASTELLON_SDL_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl_device.cpp
-                          ${KASTELLON_ROOT}/standin/devices/sdl_video.cpp
-                          ${KASTELLON_ROOT}/standin/devices/sdl_input.cpp
-                          ${KASTELLON_ROOT}/standin/devices/sdl_audio.cpp
-                          ${KASTELLON_ROOT}/standin/devices/sdl_message_box.cpp
-                          ${KASTELLON_ROOT}/standin/devices/sdl_clock.cpp
-                          ${KASTELLON_ROOT}/standin/devices/settings.cpp
-                          ${KASTELLON_ROOT}/standin/devices/input/bindings.cpp
-                          ${KASTELLON_ROOT}/standin/devices/input/input_mapper.cpp
-                          ${KASTELLON_ROOT}/standin/devices/input/pressed_inputs.cpp
-                          ${KASTELLON_ROOT}/standin/devices/input/mouse_keyboard_source.cpp
-                          ${KASTELLON_ROOT}/standin/devices/input/controller_source.cpp
-                          ${KASTELLON_ROOT}/standin/devices/input/touch_source.cpp
-                          ${KASTELLON_ROOT}/standin/devices/frame_scaler.cpp
-                          ${KASTELLON_ROOT}/standin/devices/tick_pacer.cpp)
-set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/desktop_host.cpp
-                              ${KASTELLON_ROOT}/standin/devices/window_icon.cpp)
-set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/x_box_watch.cpp
-                          ${KASTELLON_ROOT}/standin/devices/x_window_cover.cpp)
+set(KASTELLON_DEMO_SOURCES ${KASTELLON_ROOT}/standin/demo/demo_device.cpp
+                           ${KASTELLON_ROOT}/standin/demo/demo_file.cpp)
+set(KASTELLON_INPUT_SOURCES
+    standin/input/bindings.cpp
+    standin/input/controller_source.cpp
+    standin/input/input_mapper.cpp
+    standin/input/mouse_keyboard_source.cpp
+    standin/input/pressed_inputs.cpp
+    standin/input/touch_source.cpp)
+list(TRANSFORM KASTELLON_INPUT_SOURCES PREPEND ${KASTELLON_ROOT}/)
+set(KASTELLON_SETTINGS_SOURCES ${KASTELLON_ROOT}/standin/settings/settings.cpp)
+set(KASTELLON_PACING_SOURCES ${KASTELLON_ROOT}/standin/pacing/tick_pacer.cpp)
+
+set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless/headless_device.cpp)
+set(KASTELLON_SDL_SOURCES
+    standin/devices/sdl/sdl_device.cpp
+    standin/devices/sdl/sdl_video.cpp
+    standin/devices/sdl/sdl_input.cpp
+    standin/devices/sdl/sdl_audio.cpp
+    standin/devices/sdl/sdl_message_box.cpp
+    standin/devices/sdl/sdl_clock.cpp
+    standin/devices/sdl/frame_scaler.cpp)
+list(TRANSFORM KASTELLON_SDL_SOURCES PREPEND ${KASTELLON_ROOT}/)
+set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/desktop_host.cpp
+                              ${KASTELLON_ROOT}/standin/devices/sdl/window_icon.cpp)
+set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/x_box_watch.cpp
+                          ${KASTELLON_ROOT}/standin/devices/sdl/x_window_cover.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
-set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/web_host.cpp
-                          ${KASTELLON_ROOT}/standin/devices/web_settings.cpp)
+set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/web_host.cpp
+                          ${KASTELLON_ROOT}/standin/settings/web_settings.cpp)

@@ -19,7 +19,7 @@
 #include <standin/headless_device.h>
 #include <standin/surface_access.h>
 
-#include "standin/devices/input/demo_file.h"
+#include "standin/demo/demo_file.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as a settings file. It is read without harm,
 // each message is one short line without control characters, the text is
 // kept byte for byte, and a rewrite of one value changes only that value.
-#include "standin/devices/settings.h"
+#include "standin/settings/settings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,11 +5,11 @@
 
 #include <standin/sdl_device.h>
 
-#include "devices/settings.h"
+#include "standin/settings/settings.h"
 #ifdef __EMSCRIPTEN__
-#include "devices/web_settings.h"
+#include "standin/settings/web_settings.h"
 #endif
-#include "standin/devices/demo_device.h"
+#include "standin/demo/demo_device.h"
 #include "standin/game_state_hash.h"
 
 #include <SDL.h>

@@ -57,5 +57,39 @@ if [ -n "$found" ]; then
     status=1
 fi
 
+# The stand-in's folders are libraries in layers too: its Windows interfaces
+# (src/) use none of the others; the input part, the pacing, the demos and the
+# settings know no SDL and no device; only the SDL device and main() reach
+# into devices/sdl/. (Missing folders, as in small test trees, are skipped.)
+inside() { for dir in "$@"; do [ -d "standin/$dir" ] && printf 'standin/%s ' "$dir"; done; }
+below=$(inside input pacing demo settings)
+if [ -n "$below" ]; then
+    # shellcheck disable=SC2086
+    found=$(grep -rnE '#\s*include\s*[<"]SDL|#\s*include\s*[<"]([^>"]*/)?devices/' $below)
+    if [ -n "$found" ]; then
+        echo "the stand-in's input, pacing, demo or settings part reaches SDL or a device:"
+        echo "$found"
+        status=1
+    fi
+fi
+if [ -d standin/src ]; then
+    found=$(grep -rnE '#\s*include\s*[<"]([^>"]*/)?(input|pacing|demo|settings|devices)/' standin/src)
+    if [ -n "$found" ]; then
+        echo "the stand-in's Windows interfaces (src/) include a part built on them:"
+        echo "$found"
+        status=1
+    fi
+fi
+lower=$(inside input pacing)
+if [ -n "$lower" ]; then
+    # shellcheck disable=SC2086
+    found=$(grep -rnE '#\s*include\s*[<"]([^>"]*/)?(demo|settings)/' $lower)
+    if [ -n "$found" ]; then
+        echo "the input part or the pacing includes the demos or the settings (they build on it):"
+        echo "$found"
+        status=1
+    fi
+fi
+
 [ "$status" -eq 0 ] && echo "game folders are platform-free and use only the Windows interfaces"
 exit $status

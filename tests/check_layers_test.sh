@@ -51,13 +51,19 @@ shell|#include <standin/device.h>
 render|#include "standin/src/pixels.h"
 render|#include "pixels.h"
 sound|#include "../standin/src/ref_counted.h"
-game|#  include "standin/devices/sdl_device.cpp"
+game|#  include "standin/devices/sdl/sdl_device.cpp"
 platform|#include <surface_access.h>
 game|#include "render/render.h"
 game|#include "../render/render.h"
 state|#include "shell/shell.h"
 state|#include "sound/sound.h"
 state|#include "../platform/platform.h"
+standin/input|#include <SDL.h>
+standin/demo|#include "standin/devices/sdl/sdl_video.h"
+standin/settings|#include "standin/devices/sdl/sdl_host.h"
+standin/pacing|#include <SDL_timer.h>
+standin/src|#include "standin/demo/demo_file.h"
+standin/input|#include "standin/settings/settings.h"
 platform|#include "shell/shell.h"
 game|#include "shell/shell.h"
 render|#include "../shell/shell.h"

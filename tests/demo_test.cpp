@@ -1,7 +1,7 @@
 // Demos: the C library's random numbers as the GNU C library draws them, a
 // record's line read back as written, and a scripted game recorded and then
 // played back, pass for pass to the same state.
-#include "standin/devices/demo_device.h"
+#include "standin/demo/demo_device.h"
 #include "standin/game_state_hash.h"
 #include "state/game_state.h"
 

@@ -1,7 +1,7 @@
 // The SDL device's own scaler: bilinear, even across the picture, a frame
 // scaled row by row as it changes equals the same frame scaled whole, and
 // every path (portable, SSE2, AVX2, AVX-512) gives the same pixels.
-#include "standin/devices/frame_scaler.h"
+#include "standin/devices/sdl/frame_scaler.h"
 #include <standin/pixel_convert.h>
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "render/render.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "standin/devices/settings.h"
+#include "standin/settings/settings.h"
 #include "state/game_state.h"
 
 #include <standin/surface_access.h>

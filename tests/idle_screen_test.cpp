@@ -1,6 +1,6 @@
 // When a screen that changes only with input may wait for it: the rule the
 // SDL device follows on the desktop and in the page alike.
-#include "../standin/devices/idle_screen.h"
+#include "standin/pacing/idle_screen.h"
 
 #include <gtest/gtest.h>
 

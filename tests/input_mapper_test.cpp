@@ -3,7 +3,7 @@
 // and keyboard as always, game controllers (the stick's speed, firing
 // through the press latch, panning, Escape, unplugging, the focus), and
 // fingers on the picture aiming directly.
-#include "standin/devices/input/input_mapper.h"
+#include "standin/input/input_mapper.h"
 #include "state/game_state.h"
 
 #include <dinput.h>

@@ -14,7 +14,7 @@
 // KASTELLON_UPDATE_EXPECTED=1 and review the difference.
 #include "play_support.h"
 
-#include "standin/devices/input/demo_file.h"
+#include "standin/demo/demo_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -13,7 +13,7 @@
 
 #include "support.h"
 
-#include "standin/devices/demo_device.h"
+#include "standin/demo/demo_device.h"
 
 #include <cinttypes>
 #include <cstdio>

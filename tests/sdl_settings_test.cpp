@@ -3,7 +3,7 @@
 // game as the left button and the arrow; the defaults they replaced do not.
 #include <standin/sdl_device.h>
 
-#include "standin/devices/settings.h"
+#include "standin/settings/settings.h"
 
 #include <dinput.h>
 

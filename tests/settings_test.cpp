@@ -2,7 +2,7 @@
 // naming the file and the line, that setting at its default), a rewrite that
 // changes one value and keeps everything else, the first run's file, and
 // files and folders that cannot be read or written.
-#include "standin/devices/settings.h"
+#include "standin/settings/settings.h"
 
 #include <dinput.h>
 

@@ -2,7 +2,7 @@
 // the clock at the frame's start, work, present, then read the clock until
 // 30 ms have passed. The clock here is simulated, so the loop's timing is
 // exact and every sleep is counted.
-#include "../standin/devices/tick_pacer.h"
+#include "standin/pacing/tick_pacer.h"
 
 #include <gtest/gtest.h>
 

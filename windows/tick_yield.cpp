@@ -2,7 +2,7 @@
 //
 // GetTickCount: the game waits out each play frame by reading the clock in a
 // loop. The reads go through the same pacer as the SDL device's clock
-// (standin/devices/tick_pacer.h): the third read within a millisecond
+// (standin/pacing/tick_pacer.h): the third read within a millisecond
 // sleeps, and once the pacer knows the last two waits it sleeps through most
 // of the next at once. Every read returns the true time (GetTickCount's own
 // count at the start plus the milliseconds since, by the performance
@@ -25,7 +25,7 @@
 
 #include <mmsystem.h>
 
-#include "standin/devices/tick_pacer.h"
+#include "standin/pacing/tick_pacer.h"
 #include "state/world.h"
 
 #undef GetTickCount

@@ -6,7 +6,7 @@
 // Usage: kastellon-headless-demo [--trace] FILE
 #include <windows.h>
 
-#include "standin/devices/demo_device.h"
+#include "standin/demo/demo_device.h"
 #include "standin/game_state_hash.h"
 #include "state/game_state.h"
 

@@ -78,7 +78,7 @@ class HeadlessDevice : public Device {
     void requestClose() { closeRequested_ = true; }
 
     // Scripted input as records, the lines of a demo file after its header
-    // (standin/devices/input/input_record.h): the first record answers the
+    // (standin/demo/input_record.h): the first record answers the
     // reads up to the next pumpEvents, each later one a pass of the game's
     // loops. While records remain they answer every read (close requests,
     // focus, losses, the clock's steps, keyboard, mouse) in place of the

@@ -13,7 +13,7 @@
 // so that every sleep of the stand-in does that.
 #include "sdl_host.h"
 
-#include "tick_pacer.h"
+#include "standin/pacing/tick_pacer.h"
 
 #include <standin/changed_rows.h>
 #include <standin/pixel_convert.h>

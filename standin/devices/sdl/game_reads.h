@@ -21,7 +21,7 @@
 // know nothing of it. The declarations have the game's own types.
 #pragma once
 
-#include "input/picture_place.h"
+#include "standin/input/picture_place.h"
 
 extern const int crosshairLeft;
 extern const int crosshairRight;

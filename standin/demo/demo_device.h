@@ -9,8 +9,8 @@
 // recorded path again, read for read.
 #pragma once
 
-#include "input/demo_file.h"
-#include "input/recorded_reads.h"
+#include "demo_file.h"
+#include "recorded_reads.h"
 
 #include <standin/device.h>
 

@@ -2,7 +2,7 @@
 // waits, and the sound libraries' complaints kept off standard error.
 #include "sdl_host.h"
 
-#include "tick_pacer.h"
+#include "standin/pacing/tick_pacer.h"
 #include "window_icon.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include <standin/headless_device.h>
 
-#include "input/demo_file.h"
-#include "input/recorded_reads.h"
+#include "standin/demo/demo_file.h"
+#include "standin/demo/recorded_reads.h"
 
 #include <cstring>
 #include <sstream>

@@ -3,7 +3,7 @@
 // and closed as they go.
 #pragma once
 
-#include "input/input_mapper.h"
+#include "standin/input/input_mapper.h"
 
 #include <SDL.h>
 

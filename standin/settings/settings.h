@@ -12,7 +12,7 @@
 // Nothing here knows SDL, a window or the game.
 #pragma once
 
-#include "input/bindings.h"
+#include "standin/input/bindings.h"
 
 #include <standin/device.h>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "frame_scaler.h"
-#include "input/picture_place.h"
+#include "standin/input/picture_place.h"
 #include "x_window_cover.h"
 #include <standin/changed_rows.h>
 

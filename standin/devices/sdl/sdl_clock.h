@@ -5,7 +5,7 @@
 #pragma once
 
 #include "sdl_host.h"
-#include "tick_pacer.h"
+#include "standin/pacing/tick_pacer.h"
 
 #include <chrono>
 #include <cstdint>

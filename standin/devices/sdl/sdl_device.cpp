@@ -3,14 +3,14 @@
 #include <standin/sdl_device.h>
 
 #include "game_reads.h"
-#include "idle_screen.h"
+#include "standin/pacing/idle_screen.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
 #include "sdl_host.h"
 #include "sdl_input.h"
 #include "sdl_message_box.h"
 #include "sdl_video.h"
-#include "settings.h"
+#include "standin/settings/settings.h"
 
 #include <cstdio>
 
