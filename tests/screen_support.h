@@ -11,6 +11,7 @@
 #include "sound/sound.h"
 
 #include <standin/headless_device.h>
+#include <standin/pixel_convert.h>
 #include <standin/surface_access.h>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ struct Rgb {
 
 // RGB565 by truncating each channel, the conversion every picture goes through.
 inline uint16_t Rgb565(Rgb c) {
-    return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
+    return standin::NarrowToRgb565(c.r, c.g, c.b);
 }
 
 constexpr Rgb pureGreen = {0, 255, 0};

@@ -79,7 +79,8 @@ void composeScene(Canvas& c, const PictureSet& set, double s, const SceneOptions
     if (o.hud) {
         static const char* const digits[] = {"Null",  "Eins",  "Zwei",   "Drei", "Vier",
                                              "Fuenf", "Sechs", "Sieben", "Acht", "Neun"};
-        place(c, set, "Bilder/Objekte/Fadenkreuz.bmp", o.crosshairX - 23, o.crosshairY - 23);
+        place(c, set, "Bilder/Objekte/Fadenkreuz.bmp", o.crosshairX - crosshairBefore,
+              o.crosshairY - crosshairBefore);
         place(c, set, "Bilder/Hintergrund/Gewehr.bmp", 50, 650);
         const int ammo[] = {o.ammo / 10 % 10, o.ammo % 10};
         for (int i = 0; i < 2; ++i) {
