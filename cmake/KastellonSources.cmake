@@ -14,8 +14,9 @@
 #   KASTELLON_SDL_SOURCES       standin/devices/sdl/: the SDL2 device (the real window,
 #                               input and sound)
 #   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop part (sdl_host.h; not in a
-#                               browser) and the window icon (include the folder
-#                               that kastellon-assetgen --icon writes into)
+#                               browser), its screenshots (PNG files, libpng) and
+#                               the window icon (include the folder that
+#                               kastellon-assetgen --icon writes into)
 #   KASTELLON_X11_SOURCES       the SDL2 device's watch of its window on an X
 #                               server: the message box's placement without a
 #                               window manager, and whether the window is covered
@@ -23,7 +24,8 @@
 #   KASTELLON_MAIN_SOURCES      main() for systems without Windows
 #   KASTELLON_WEB_SOURCES       the SDL2 device's browser part (sdl_host.h, in place of
 #                               the desktop part, under Emscripten): the page's
-#                               waits, canvas and sound, and the page's settings
+#                               waits, canvas, sound and screenshots (downloads),
+#                               and the page's settings
 # and KASTELLON_ROOT, the folder that holds them (also the game's include root,
 # from which the stand-in's folders include each other's headers; the
 # stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
@@ -86,9 +88,11 @@ set(KASTELLON_SDL_SOURCES
     standin/devices/sdl/frame_scaler.cpp)
 list(TRANSFORM KASTELLON_SDL_SOURCES PREPEND ${KASTELLON_ROOT}/)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/desktop_host.cpp
+                              ${KASTELLON_ROOT}/standin/devices/sdl/screenshot_file.cpp
                               ${KASTELLON_ROOT}/standin/devices/sdl/window_icon.cpp)
 set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/x_box_watch.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl/x_window_cover.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)
 set(KASTELLON_WEB_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/web_host.cpp
+                          ${KASTELLON_ROOT}/standin/devices/sdl/screenshot_web.cpp
                           ${KASTELLON_ROOT}/standin/settings/web_settings.cpp)

@@ -25,7 +25,7 @@ esac
 # the picture generator letters with; xfonts-base because SDL draws its
 # message boxes with the X server's core fonts, and a server with only its
 # built-in font cannot show them ----
-packages="g++ make cmake pkg-config libsdl2-dev libcairo2-dev fonts-dejavu-core xfonts-base"
+packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev fonts-dejavu-core xfonts-base"
 
 if [ -n "$dev" ]; then
     # ---- Tests and benchmarks ----

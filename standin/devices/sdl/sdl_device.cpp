@@ -10,6 +10,7 @@
 #include "sdl_input.h"
 #include "sdl_message_box.h"
 #include "sdl_video.h"
+#include "screenshot.h"
 #include "standin/settings/settings.h"
 
 #include <cstdio>
@@ -33,7 +34,8 @@ struct SdlDevice::Impl {
     uint32_t eventsAtPresent = 0;
     IdleScreen idle;
     std::function<void(bool windowed)> displayModeChanged;
-    int screen = -1; // the game's screen at the last present (GameScreen)
+    int screen = -1;               // the game's screen at the last present (GameScreen)
+    bool screenshotWanted = false; // the next frame presented is kept
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -81,6 +83,10 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     Impl& d = *impl_;
     d.clock.presented();
     bool sameFrame = d.video.present(pixels, pitch, width, height);
+    if (d.screenshotWanted) {
+        d.screenshotWanted = false;
+        keepScreenshot(pixels, pitch, width, height);
+    }
     const int screen = static_cast<int>(GameScreenShown());
     if (screen != d.screen) {
         d.screen = screen;
@@ -117,6 +123,10 @@ void SdlDevice::pumpEvents() {
         d.events++;
         if (event.type == SDL_QUIT) {
             d.closeRequested = true;
+        } else if (IsScreenshotKey(event)) {
+            // Kept at the next present: the frame the player then sees.
+            if (!event.key.repeat)
+                d.screenshotWanted = true;
         } else if (IsFullscreenToggle(event)) {
             if (!event.key.repeat) {
                 const bool windowed = d.video.toggleFullscreen();
@@ -135,6 +145,15 @@ void SdlDevice::pumpEvents() {
     if (!d.audio.openWaiting())
         std::fprintf(stderr, "%s: no sound device could be opened (%s); playing without sound\n",
                      d.programName.c_str(), SDL_GetError());
+}
+
+void SdlDevice::keepScreenshot(const uint16_t* pixels, int pitch, int width, int height) {
+    std::string shownAs, error;
+    if (SaveScreenshot(pixels, pitch, width, height, &shownAs, &error))
+        std::fprintf(stderr, "%s: screenshot saved as %s\n", impl_->programName.c_str(),
+                     shownAs.c_str());
+    else
+        std::fprintf(stderr, "%s: no screenshot: %s\n", impl_->programName.c_str(), error.c_str());
 }
 
 bool SdlDevice::takeCloseRequest() {

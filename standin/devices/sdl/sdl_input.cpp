@@ -220,6 +220,10 @@ bool IsFullscreenToggle(const SDL_Event& event) {
            (event.key.keysym.mod & KMOD_ALT);
 }
 
+bool IsScreenshotKey(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F12;
+}
+
 void SdlInput::open() {
     if (!controllersOpen_)
         controllersOpen_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

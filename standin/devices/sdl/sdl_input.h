@@ -43,5 +43,8 @@ class SdlInput {
 // The event that switches between full screen and a window (Alt+Enter),
 // which the device handles itself.
 bool IsFullscreenToggle(const SDL_Event& event);
+// The key that keeps the picture as a screenshot (F12), which the device
+// handles itself.
+bool IsScreenshotKey(const SDL_Event& event);
 
 } // namespace standin

@@ -49,6 +49,9 @@ class SdlDevice : public Device {
     void onDisplayModeChanged(std::function<void(bool windowed)> changed);
 
   private:
+    // Writes a screenshot of the frame (F12) and tells the player where.
+    void keepScreenshot(const uint16_t* pixels, int pitch, int width, int height);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
