@@ -85,7 +85,8 @@ set(KASTELLON_SDL_SOURCES
     standin/devices/sdl/sdl_audio.cpp
     standin/devices/sdl/sdl_message_box.cpp
     standin/devices/sdl/sdl_clock.cpp
-    standin/devices/sdl/frame_scaler.cpp)
+    standin/devices/sdl/frame_scaler.cpp
+    standin/devices/sdl/pause_picture.cpp)
 list(TRANSFORM KASTELLON_SDL_SOURCES PREPEND ${KASTELLON_ROOT}/)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/desktop_host.cpp
                               ${KASTELLON_ROOT}/standin/devices/sdl/screenshot_file.cpp

@@ -22,6 +22,10 @@ class SdlClock {
     // Sleeps until the next blank of a 60 Hz of our own.
     void waitSixtieth();
     void sleepMilliseconds(uint32_t ms);
+    // While the player has paused the game its clock stands still: from
+    // standStill() to goOn() no millisecond passes for the game.
+    void standStill() { stoppedAt_ = Steady::now(); }
+    void goOn() { steadyClock_.start += Steady::now() - stoppedAt_; }
 
   private:
     using Steady = std::chrono::steady_clock;
@@ -35,6 +39,7 @@ class SdlClock {
     SteadyClock steadyClock_;
     TickPacer pacer_{steadyClock_, host::PacerMargin()};
     Steady::time_point nextBlank_{};
+    Steady::time_point stoppedAt_{};
 };
 
 } // namespace standin

@@ -9,6 +9,7 @@
 #include "sdl_host.h"
 #include "sdl_input.h"
 #include "sdl_message_box.h"
+#include "pause_picture.h"
 #include "sdl_video.h"
 #include "screenshot.h"
 #include "standin/settings/settings.h"
@@ -36,6 +37,12 @@ struct SdlDevice::Impl {
     std::function<void(bool windowed)> displayModeChanged;
     int screen = -1;               // the game's screen at the last present (GameScreen)
     bool screenshotWanted = false; // the next frame presented is kept
+    // The frame last presented (the primary surface's memory, unchanged
+    // until the game's next flip), which a pause dims and shows.
+    const uint16_t* shown = nullptr;
+    int shownPitch = 0, shownWidth = 0, shownHeight = 0;
+    PausePanel pausePanel;
+    bool pausePanelRead = false;
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -76,6 +83,7 @@ bool SdlDevice::openDisplay(int width, int height) {
 }
 
 void SdlDevice::closeDisplay() {
+    impl_->shown = nullptr;
     impl_->video.closeDisplay();
 }
 
@@ -83,6 +91,10 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     Impl& d = *impl_;
     d.clock.presented();
     bool sameFrame = d.video.present(pixels, pitch, width, height);
+    d.shown = pixels;
+    d.shownPitch = pitch;
+    d.shownWidth = width;
+    d.shownHeight = height;
     if (d.screenshotWanted) {
         d.screenshotWanted = false;
         keepScreenshot(pixels, pitch, width, height);
@@ -116,35 +128,90 @@ void SdlDevice::pumpEvents() {
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_SYSWMEVENT) { // the window covered or seen; not input
-            d.video.systemEvent(event);
+        if (IsPauseKey(event)) {
+            d.events++;
+            if (!(event.type == SDL_KEYDOWN && event.key.repeat))
+                holdPaused();
             continue;
         }
-        d.events++;
-        if (event.type == SDL_QUIT) {
-            d.closeRequested = true;
-        } else if (IsScreenshotKey(event)) {
-            // Kept at the next present: the frame the player then sees.
-            if (!event.key.repeat)
-                d.screenshotWanted = true;
-        } else if (IsFullscreenToggle(event)) {
-            if (!event.key.repeat) {
-                const bool windowed = d.video.toggleFullscreen();
-                if (d.displayModeChanged)
-                    d.displayModeChanged(windowed);
-            }
-        } else {
-            if (event.type == SDL_WINDOWEVENT)
-                d.video.windowEvent(event.window);
-            if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
-                event.type == SDL_FINGERUP)
-                d.input.mapper().setPicturePlace(d.video.picturePlace());
-            d.input.handle(event, d.clock.now());
-        }
+        handleEvent(event);
     }
     if (!d.audio.openWaiting())
         std::fprintf(stderr, "%s: no sound device could be opened (%s); playing without sound\n",
                      d.programName.c_str(), SDL_GetError());
+}
+
+void SdlDevice::handleEvent(const SDL_Event& event) {
+    Impl& d = *impl_;
+    if (event.type == SDL_SYSWMEVENT) { // the window covered or seen; not input
+        d.video.systemEvent(event);
+        return;
+    }
+    d.events++;
+    if (event.type == SDL_QUIT) {
+        d.closeRequested = true;
+    } else if (IsScreenshotKey(event)) {
+        // Kept at the next present: the frame the player then sees.
+        if (!event.key.repeat)
+            d.screenshotWanted = true;
+    } else if (IsFullscreenToggle(event)) {
+        if (!event.key.repeat) {
+            const bool windowed = d.video.toggleFullscreen();
+            if (d.displayModeChanged)
+                d.displayModeChanged(windowed);
+        }
+    } else {
+        if (event.type == SDL_WINDOWEVENT)
+            d.video.windowEvent(event.window);
+        if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+            event.type == SDL_FINGERUP)
+            d.input.mapper().setPicturePlace(d.video.picturePlace());
+        d.input.handle(event, d.clock.now());
+    }
+}
+
+void SdlDevice::holdPaused() {
+    Impl& d = *impl_;
+    if (!d.shown)
+        return; // nothing shown yet: nothing to pause
+    // The frame the game stopped on, kept whole (a screenshot while paused
+    // takes it without the dimming).
+    const int width = d.shownWidth, height = d.shownHeight;
+    const std::vector<uint16_t> frame(d.shown, d.shown + size_t(d.shownPitch) * size_t(height));
+    if (!d.pausePanelRead) {
+        d.pausePanelRead = true;
+        if (!d.pausePanel.load("Bilder/Pause.bmp"))
+            std::fprintf(stderr,
+                         "%s: Bilder/Pause.bmp is missing or not a picture; pausing without it\n",
+                         d.programName.c_str());
+    }
+    const std::vector<uint16_t> picture =
+        PausedPicture(frame.data(), d.shownPitch, width, height, d.pausePanel);
+
+    // No pass of the game runs until a pause key is pressed again or the
+    // window is asked to close, and its clock stands still meanwhile. Only
+    // what ends a press reaches the input part, so nothing stays held.
+    d.clock.standStill();
+    bool paused = true;
+    while (paused && !d.closeRequested) {
+        d.video.present(picture.data(), width, width, height);
+        host::WaitForInput(IdleScreen::kLongestWaitMs);
+        SDL_Event event;
+        while (paused && SDL_PollEvent(&event)) {
+            if (IsPauseKey(event)) {
+                paused = paused && event.type == SDL_KEYDOWN && event.key.repeat;
+            } else if (IsScreenshotKey(event)) {
+                if (!event.key.repeat)
+                    keepScreenshot(frame.data(), d.shownPitch, width, height);
+            } else if (event.type == SDL_QUIT || event.type == SDL_SYSWMEVENT ||
+                       event.type == SDL_WINDOWEVENT || IsFullscreenToggle(event) ||
+                       IsRelease(event)) {
+                handleEvent(event);
+            }
+        }
+    }
+    d.clock.goOn();
+    d.video.present(frame.data(), d.shownPitch, width, height);
 }
 
 void SdlDevice::keepScreenshot(const uint16_t* pixels, int pitch, int width, int height) {

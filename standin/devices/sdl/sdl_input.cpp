@@ -224,6 +224,18 @@ bool IsScreenshotKey(const SDL_Event& event) {
     return event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F12;
 }
 
+bool IsPauseKey(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        return event.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE;
+    return event.type == SDL_KEYDOWN && (event.key.keysym.scancode == SDL_SCANCODE_PAUSE ||
+                                         event.key.keysym.scancode == SDL_SCANCODE_P);
+}
+
+bool IsRelease(const SDL_Event& event) {
+    return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP ||
+           event.type == SDL_CONTROLLERBUTTONUP || event.type == SDL_FINGERUP;
+}
+
 void SdlInput::open() {
     if (!controllersOpen_)
         controllersOpen_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

@@ -46,5 +46,11 @@ bool IsFullscreenToggle(const SDL_Event& event);
 // The key that keeps the picture as a screenshot (F12), which the device
 // handles itself.
 bool IsScreenshotKey(const SDL_Event& event);
+// The keys and the pad's button that pause the game and go on (Pause, P, the
+// pad's Guide button), which the device handles itself.
+bool IsPauseKey(const SDL_Event& event);
+// An event that only ends a press (a key, a button let go): while the game
+// is paused these still reach the input part, so nothing stays held.
+bool IsRelease(const SDL_Event& event);
 
 } // namespace standin

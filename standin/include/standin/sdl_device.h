@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+union SDL_Event;
+
 namespace standin {
 
 struct Settings;
@@ -49,6 +51,11 @@ class SdlDevice : public Device {
     void onDisplayModeChanged(std::function<void(bool windowed)> changed);
 
   private:
+    // One event of SDL's: the device's own keys, the window, else input.
+    void handleEvent(const SDL_Event& event);
+    // Holds the game still, its frame dimmed under the pause panel, until a
+    // pause key is pressed again or the window is asked to close.
+    void holdPaused();
     // Writes a screenshot of the frame (F12) and tells the player where.
     void keepScreenshot(const uint16_t* pixels, int pitch, int width, int height);
 

@@ -14,6 +14,9 @@ namespace assetgen {
 
 namespace {
 
+// The pause panel's size (the SDL device centres it on the frame).
+constexpr int kPausePanelWidth = 360, kPausePanelHeight = 128;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kScreenW = 1024, kScreenH = 768;
 
@@ -289,6 +292,22 @@ Image paintCredits(const PictureSet& set) {
     return c.toOpaque();
 }
 
+// Not one of the game's pictures: the panel the port shows over the dimmed
+// frame while the player has paused the game. Keyed, for its round corners.
+Image paintPausePanel() {
+    Canvas c(kPausePanelWidth, kPausePanelHeight);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 2, 2, kPausePanelWidth - 4, kPausePanelHeight - 4, 18);
+    cairo_set_source_rgba(cr, 0.04, 0.05, 0.10, 0.92);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setSource(cr, rgb8(240, 196, 100));
+    cairo_stroke(cr);
+    drawCentredLine(cr, "Paused", kPausePanelWidth / 2.0, 82, Font::SerifBold, 56,
+                    rgb8(246, 236, 210), 2);
+    return c.toKeyed();
+}
+
 } // namespace
 
 void paintScreens(PictureSet& set) {
@@ -307,6 +326,7 @@ void paintScreens(PictureSet& set) {
     const Image backLit = withButtons(helpBg, &kBack, backLabel, 1, 0, 28);
     set.add("Bilder/Haupt/Knopf4.bmp", crop(backLit, kBack.x, kBack.y, kBack.w, kBack.h));
     set.add("Bilder/Haupt/Credits.bmp", paintCredits(set));
+    set.add("Bilder/Pause.bmp", paintPausePanel());
 }
 
 } // namespace assetgen

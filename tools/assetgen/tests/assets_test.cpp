@@ -150,7 +150,9 @@ struct PictureEntry {
 #define KASTELLON_PICTURE_ENTRY(file, surface, width, height, keyed) {file, width, height, keyed},
 const PictureEntry kPictures[] = {KASTELLON_PICTURES(KASTELLON_PICTURE_ENTRY)
                                   // Pictures a player may choose in place of the game's.
-                                  {"Bilder/Objekte/Fadenkreuz_Kontrast.bmp", 51, 51, true}};
+                                  {"Bilder/Objekte/Fadenkreuz_Kontrast.bmp", 51, 51, true},
+                                  // The port's own: the panel shown while paused.
+                                  {"Bilder/Pause.bmp", 360, 128, true}};
 #undef KASTELLON_PICTURE_ENTRY
 
 // ---------------------------------------------------------------- pictures
