@@ -4,7 +4,7 @@
 #include "standin/devices/sdl/screenshot.h"
 
 #include <standin/pixel_convert.h>
-#include <standin/sdl_device.h>
+#include "sdl_support.h"
 
 #include <SDL.h>
 
@@ -141,13 +141,10 @@ TEST(ScreenshotTest, F12KeepsTheNextFramePresented) {
                                          ("screenshot_key_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
-        standin::SdlDevice device("screenshot_test", true);
-        std::string error;
-        ASSERT_TRUE(device.openVideo(&error)) << error;
-        ASSERT_TRUE(device.openDisplay(1024, 768));
+        const std::unique_ptr<standin::SdlDevice> opened = OpenDummySdlDevice("screenshot_test");
+        ASSERT_NE(opened, nullptr);
+        standin::SdlDevice& device = *opened;
         const std::vector<uint16_t> first = TestFrame(1024, 768, 1024);
         std::vector<uint16_t> second(first.size(), 0x07E0);
 

@@ -2,7 +2,7 @@
 // driver and a virtual joystick that SDL takes for a game controller. The
 // device opens it when it appears, and what the game reads follows its stick
 // and buttons, also when it is unplugged with a button held.
-#include <standin/sdl_device.h>
+#include "sdl_support.h"
 
 #include <SDL.h>
 #include <dinput.h>
@@ -18,15 +18,11 @@ namespace {
 class SdlControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The dummy driver's window never has the keyboard focus, and SDL
         // drops a controller's events while no window of the program has it.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        device_ = std::make_unique<standin::SdlDevice>("sdl_controller_test", true);
-        std::string error;
-        ASSERT_TRUE(device_->openVideo(&error)) << error;
-        ASSERT_TRUE(device_->openDisplay(1024, 768));
+        device_ = OpenDummySdlDevice("sdl_controller_test");
+        ASSERT_NE(device_, nullptr);
     }
     void TearDown() override {
         for (int i = 0; i < 2; ++i)

@@ -4,7 +4,7 @@
 // dimmed under the panel.
 #include "standin/devices/sdl/pause_picture.h"
 
-#include <standin/sdl_device.h>
+#include "sdl_support.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -46,12 +46,9 @@ TEST(PausedPictureTest, TheFrameIsDimmedUnderThePanelsOpaquePixels) {
 }
 
 TEST(SdlPauseTest, TheClockStandsStillAndNothingStaysHeld) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    standin::SdlDevice device("sdl_pause_test", true);
-    std::string error;
-    ASSERT_TRUE(device.openVideo(&error)) << error;
-    ASSERT_TRUE(device.openDisplay(1024, 768));
+    const std::unique_ptr<standin::SdlDevice> opened = OpenDummySdlDevice("sdl_pause_test");
+    ASSERT_NE(opened, nullptr);
+    standin::SdlDevice& device = *opened;
     std::vector<uint16_t> frame(1024 * 768, 0xFFFF);
     device.present(frame.data(), 1024, 1024, 768);
 

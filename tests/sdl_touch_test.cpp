@@ -2,7 +2,7 @@
 // SDL delivers them aim the game's crosshair directly (the motion is worked
 // out from where the game holds its crosshair), and the mouse events SDL
 // makes up from the same touch are not read a second time.
-#include <standin/sdl_device.h>
+#include "sdl_support.h"
 
 #include "state/game_state.h"
 
@@ -40,12 +40,9 @@ void PushTouchMouse(Uint32 type, int xrel) {
 }
 
 TEST(SdlTouchTest, ATapAimsAtTheFingerAndClicksOnce) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    standin::SdlDevice device("sdl_touch_test", true);
-    std::string error;
-    ASSERT_TRUE(device.openVideo(&error)) << error;
-    ASSERT_TRUE(device.openDisplay(1024, 768));
+    const std::unique_ptr<standin::SdlDevice> opened = OpenDummySdlDevice("sdl_touch_test");
+    ASSERT_NE(opened, nullptr);
+    standin::SdlDevice& device = *opened;
     device.readMouse();
 
     crosshairX = 700;
