@@ -48,7 +48,7 @@ void WaitForInput(uint32_t longestMs) {
 
 void MouseGrabbed() {}
 
-void ScreenShown(int) {}
+void ScreenShown(const char*) {}
 
 void LetPageRun() {}
 

@@ -43,6 +43,21 @@ inline CrosshairAt GameCrosshair() {
 
 enum class GameScreen { Title, Instructions, Credits, Play };
 
+// The screen's name as the page knows it.
+inline const char* GameScreenName(GameScreen screen) {
+    switch (screen) {
+    case GameScreen::Title:
+        return "title";
+    case GameScreen::Instructions:
+        return "instructions";
+    case GameScreen::Credits:
+        return "credits";
+    case GameScreen::Play:
+        break;
+    }
+    return "play";
+}
+
 // Which screen runs: the instructions (opened from the title menu's pass),
 // the title menu, the credits (shown once the main loop has ended), else play.
 inline GameScreen GameScreenShown() {

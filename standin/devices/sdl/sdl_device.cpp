@@ -102,7 +102,7 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     const int screen = static_cast<int>(GameScreenShown());
     if (screen != d.screen) {
         d.screen = screen;
-        host::ScreenShown(screen);
+        host::ScreenShown(GameScreenName(GameScreen(screen)));
     }
     // A menu with nothing new to show waits for input (idle_screen.h). Events
     // already queued count as input.

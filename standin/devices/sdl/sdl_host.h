@@ -43,10 +43,10 @@ void WaitForInput(uint32_t longestMs);
 // on a desktop.
 void MouseGrabbed();
 
-// The game shows another screen: 0 the title menu, 1 the instructions, 2 the
-// credits, 3 play. A page tells a visitor with a gamepad how to go on from
-// it. Nothing on a desktop.
-void ScreenShown(int screen);
+// The game shows another screen (GameScreenName in game_reads.h: "title",
+// "instructions", "credits", "play"). A page tells a visitor with a gamepad
+// how to go on from it. Nothing on a desktop.
+void ScreenShown(const char* screen);
 
 // While the program loads its files: a page runs now and then (after every
 // 8 ms of loading), so that it answers and draws meanwhile. Nothing on a

@@ -152,8 +152,8 @@ EM_JS(void, kastellon_withdraw_pointer_lock, (), {
 
 // The page learns which screen shows (Module.kastellonScreen, and
 // Module.onKastellonScreen called with it).
-EM_JS(void, kastellon_screen_shown, (int screen), {
-    var name = ['title', 'instructions', 'credits', 'play'][screen] || 'play';
+EM_JS(void, kastellon_screen_shown, (const char* screen), {
+    var name = UTF8ToString(screen);
     Module['kastellonScreen'] = name;
     if (typeof Module['onKastellonScreen'] === 'function')
         Module['onKastellonScreen'](name);
@@ -286,7 +286,7 @@ void MouseGrabbed() {
     kastellon_withdraw_pointer_lock();
 }
 
-void ScreenShown(int screen) {
+void ScreenShown(const char* screen) {
     kastellon_screen_shown(screen);
 }
 
