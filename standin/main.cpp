@@ -11,6 +11,7 @@
 #endif
 #include "standin/demo/demo_device.h"
 #include "standin/game_state_hash.h"
+#include "standin/words/screen_words.h"
 
 #include <SDL.h>
 
@@ -79,14 +80,16 @@ std::string ProgramName(const char* path) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-void PrintUsage(std::FILE* out, const std::string& program) {
+// The usage, with the controls as the player's bindings have them.
+void PrintUsage(std::FILE* out, const std::string& program,
+                const standin::Bindings& bindings = standin::Bindings::Defaults()) {
+    const std::string controls = standin::KeysAndMouseSentence(bindings);
     std::fprintf(out,
                  "Usage: %s [--fullscreen | --window] [--config FILE]\n"
                  "           [--record FILE | --playback FILE | --timedemo FILE]\n"
                  "       %s --settings [--config FILE]\n"
                  "       %s --help | --version\n"
-                 "Kastellon, a shooting gallery: pan with the arrow keys, aim with the mouse,\n"
-                 "fire with the left button.\n"
+                 "Kastellon, a shooting gallery: %s.\n"
                  "\n"
                  "  --fullscreen  cover the whole screen (without either, as the settings say)\n"
                  "  --window      start in a 1024 x 768 window\n"
@@ -100,11 +103,14 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
                  "\n"
-                 "Controls: the mouse aims, the left button fires (when released), the Left\n"
-                 "and Right arrow keys pan, Escape goes back to the title menu, Alt+Enter\n"
-                 "switches between full screen and the window. A game controller (left stick,\n"
-                 "A, shoulder buttons, B) and a touch screen work as well.\n",
-                 program.c_str(), program.c_str(), program.c_str());
+                 "A shot is fired when the button is released; Alt+Enter switches between\n"
+                 "full screen and the window. A game controller (left stick, %s, %s,\n"
+                 "%s) and a touch screen work as well; the settings file binds the\n"
+                 "controls.\n",
+                 program.c_str(), program.c_str(), program.c_str(), controls.c_str(),
+                 standin::WordsFor(standin::InputKind::Pad, bindings).at("key3").c_str(),
+                 standin::WordsFor(standin::InputKind::Pad, bindings).at("key1").c_str(),
+                 standin::WordsFor(standin::InputKind::Pad, bindings).at("key4").c_str());
 }
 
 #ifndef __EMSCRIPTEN__
@@ -198,7 +204,7 @@ int main(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
     int windowChoice = -1; // from the settings unless given here
     std::string configPath;
-    bool showSettings = false;
+    bool showSettings = false, showHelp = false;
     DemoOptions demo;
     std::string demoError;
     for (int i = 1; i < argc; ++i) {
@@ -210,8 +216,13 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!std::strcmp(argv[i], "--help")) {
-            PrintUsage(stdout, program);
-            return 0;
+            // The rest of the line counts only for the settings file whose
+            // bindings the help names.
+            for (int j = i + 1; j + 1 < argc; ++j)
+                if (!std::strcmp(argv[j], "--config") && argv[j + 1][0])
+                    configPath = argv[j + 1];
+            showHelp = true;
+            break;
         } else if (!std::strcmp(argv[i], "--version")) {
             std::printf("Kastellon %s\n", KASTELLON_VERSION);
             return 0;
@@ -238,6 +249,10 @@ int main(int argc, char** argv) {
     // In the browser the settings are the page's (its local storage); the
     // page shows the picture as it likes, so the display mode is not one.
     const standin::Settings chosen = standin::PageSettings(program);
+    if (showHelp) {
+        PrintUsage(stdout, program, chosen.bindings);
+        return 0;
+    }
     bool windowed = windowChoice == 1;
     (void)showSettings; // there is no file to show
     (void)configPath;
@@ -247,9 +262,13 @@ int main(int argc, char** argv) {
         configPath =
             standin::DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::vector<std::string> problems;
-    standin::SettingsStore settings(configPath, &problems, !showSettings);
+    standin::SettingsStore settings(configPath, &problems, !showSettings && !showHelp);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+    if (showHelp) {
+        PrintUsage(stdout, program, settings.settings().bindings);
+        return 0;
+    }
     if (showSettings) {
         PrintSettings(settings);
         return 0;

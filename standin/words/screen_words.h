@@ -1,0 +1,32 @@
+// What the screens say about the controls, for the player in front of the
+// game: mouse and keys, touch or a controller, with the player's bindings.
+// The title's hint ("hint"), the instructions' four control rows ("key1"
+// .. "key4" with "does1" .. "does4") and the credits' last line ("end"),
+// by the names of their lines in the screens' word bands (word_painter.h).
+// Plain text; nothing here draws.
+#pragma once
+
+#include "standin/input/bindings.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace standin {
+
+enum class InputKind : uint8_t { MouseKeys, Touch, Pad };
+
+using ScreenWords = std::map<std::string, std::string>;
+
+ScreenWords WordsFor(InputKind kind, const Bindings& bindings);
+
+// The words the pictures carry as they are drawn: mouse and keys with the
+// default bindings.
+const ScreenWords& DefaultWords();
+
+// One sentence on the keys and the mouse, for the help texts: "pan with the
+// arrow keys, aim with the mouse, fire with the left button, go back to the
+// menu with Escape".
+std::string KeysAndMouseSentence(const Bindings& bindings);
+
+} // namespace standin
