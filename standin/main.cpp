@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -83,13 +84,12 @@ std::string ProgramName(const char* path) {
 // The usage, with the controls as the player's bindings have them.
 void PrintUsage(std::FILE* out, const std::string& program,
                 const standin::Bindings& bindings = standin::Bindings::Defaults()) {
-    const std::string controls = standin::KeysAndMouseSentence(bindings);
     std::fprintf(out,
                  "Usage: %s [--fullscreen | --window] [--config FILE]\n"
                  "           [--record FILE | --playback FILE | --timedemo FILE]\n"
                  "       %s --settings [--config FILE]\n"
                  "       %s --help | --version\n"
-                 "Kastellon, a shooting gallery: %s.\n"
+                 "Kastellon, a shooting gallery at the castle walls.\n"
                  "\n"
                  "  --fullscreen  cover the whole screen (without either, as the settings say)\n"
                  "  --window      start in a 1024 x 768 window\n"
@@ -102,15 +102,19 @@ void PrintUsage(std::FILE* out, const std::string& program,
                  "                     passes, seconds, passes per second and pass times\n"
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
-                 "\n"
-                 "A shot is fired when the button is released; Alt+Enter switches between\n"
-                 "full screen and the window. A game controller (left stick, %s, %s,\n"
-                 "%s) and a touch screen work as well; the settings file binds the\n"
-                 "controls.\n",
-                 program.c_str(), program.c_str(), program.c_str(), controls.c_str(),
-                 standin::WordsFor(standin::InputKind::Pad, bindings).at("key3").c_str(),
-                 standin::WordsFor(standin::InputKind::Pad, bindings).at("key1").c_str(),
-                 standin::WordsFor(standin::InputKind::Pad, bindings).at("key4").c_str());
+                 "\n",
+                 program.c_str(), program.c_str(), program.c_str());
+    // The controls as the bindings have them, in lines of at most 78 columns.
+    std::string line;
+    std::istringstream words(standin::ControlsParagraph(bindings));
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > 78) {
+            std::fprintf(out, "%s\n", line.c_str());
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 #ifndef __EMSCRIPTEN__

@@ -113,14 +113,23 @@ const ScreenWords& DefaultWords() {
     return words;
 }
 
-std::string KeysAndMouseSentence(const Bindings& b) {
+std::string ControlsParagraph(const Bindings& b) {
     const std::string pan = PanKeys(b);
-    const std::string keys = pan == "Arrow keys" ? "the arrow keys" : pan;
+    const std::string keys = pan == "Arrow keys" ? "the Left and Right arrow keys" : pan;
     const std::string fire = b.mouseFire.empty()
                                  ? "no mouse button"
                                  : "the " + MouseWord(b.mouseFire.front()) + " button";
-    return "pan with " + keys + ", aim with the mouse, fire with " + fire +
-           ", go back to the menu with " + KeyWord(b.keyEscape);
+    std::string padPan = PanButtons(b);
+    if (padPan == "Shoulders")
+        padPan = "shoulder buttons";
+    else if (padPan == "Triggers")
+        padPan = "triggers";
+    return "Controls: the mouse aims, " + fire + " fires (when released), " + keys + " pan, " +
+           KeyWord(b.keyEscape) +
+           " goes back to the title menu, Alt+Enter switches between full screen and the "
+           "window. A game controller (left stick, " +
+           PadWord(b.padFire) + ", " + padPan + ", " + PadWord(b.padBack) +
+           ") and a touch screen work as well.";
 }
 
 } // namespace standin

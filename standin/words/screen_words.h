@@ -24,9 +24,9 @@ ScreenWords WordsFor(InputKind kind, const Bindings& bindings);
 // default bindings.
 const ScreenWords& DefaultWords();
 
-// One sentence on the keys and the mouse, for the help texts: "pan with the
-// arrow keys, aim with the mouse, fire with the left button, go back to the
-// menu with Escape".
-std::string KeysAndMouseSentence(const Bindings& bindings);
+// The controls for the help texts, in one paragraph without line breaks:
+// "Controls: the mouse aims, the left button fires (when released), the Left
+// and Right arrow keys pan, Escape goes back to the title menu, ..."
+std::string ControlsParagraph(const Bindings& bindings);
 
 } // namespace standin
