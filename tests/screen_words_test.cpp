@@ -58,7 +58,7 @@ TEST(ScreenWords, NameWhatThePlayerUsesWithTheirBindings) {
          "Arrow keys", "Left button", "Escape"},
         {"rebound mouse and keys", InputKind::MouseKeys, Rebound(),
          "Point at a button and click the right mouse button",
-         "Click the right mouse button to end the game.", "A and D", "Right button", "Q"},
+         "Click the right mouse button to end the game.", "A and D|A/D", "Right button", "Q"},
         {"touch", InputKind::Touch, Rebound(), "Tap a button", "Tap to end the game.",
          "Pan buttons", "Lifting it", "Menu button"},
         {"controller", InputKind::Pad, Bindings::Defaults(),
@@ -224,6 +224,14 @@ TEST_F(ScreenWordsDrawn, ALineTooLongForItsPlaceIsCut) {
     std::string shown, error;
     ASSERT_TRUE(painter.fitted("Anleitung", "key1", "A and D", &shown, &error)) << error;
     EXPECT_EQ(shown, "A and D");
+    // The shorter form when the first is too wide; cut short when none fits.
+    Bindings keypad = Bindings::Defaults();
+    keypad.keyPanLeft = {DIK_NUMPAD4};
+    keypad.keyPanRight = {DIK_NUMPAD6};
+    const std::string pan = standin::WordsFor(InputKind::MouseKeys, keypad).at("key1");
+    EXPECT_EQ(pan, "Keypad4 and Keypad6|Keypad4/Keypad6|Keypad4/6");
+    ASSERT_TRUE(painter.fitted("Anleitung", "key1", pan, &shown, &error)) << error;
+    EXPECT_EQ(shown, "Keypad4/6");
     ASSERT_TRUE(
         painter.fitted("Anleitung", "key1", "KeypadMultiply and KeypadMultiply", &shown, &error))
         << error;

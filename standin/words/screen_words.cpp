@@ -40,12 +40,24 @@ std::string PadWord(const std::vector<PadButton>& buttons) {
     return buttons.empty() ? "No button" : PadButtonName(buttons.front());
 }
 
+// A pair of names in its forms from the longest: "Keypad4 and Keypad6",
+// "Keypad4/Keypad6", "Keypad4/6".
+std::string PairForms(const std::string& left, const std::string& right) {
+    std::string forms = left + " and " + right + "|" + left + "/" + right;
+    size_t same = 0;
+    while (same < left.size() && same < right.size() && left[same] == right[same])
+        same++;
+    if (same > 0 && same < right.size())
+        forms += "|" + left + "/" + right.substr(same);
+    return forms;
+}
+
 // The keys that pan, left then right: the arrow keys by that name.
 std::string PanKeys(const Bindings& b) {
     if (!b.keyPanLeft.empty() && !b.keyPanRight.empty() && b.keyPanLeft.front() == DIK_LEFT &&
         b.keyPanRight.front() == DIK_RIGHT)
         return "Arrow keys";
-    return KeyWord(b.keyPanLeft) + " and " + KeyWord(b.keyPanRight);
+    return PairForms(KeyWord(b.keyPanLeft), KeyWord(b.keyPanRight));
 }
 
 // The pad's buttons that pan: a pair of shoulders, triggers or the D-pad's
@@ -60,7 +72,7 @@ std::string PanButtons(const Bindings& b) {
         return "D-pad";
     if (left == PadButton::LeftTrigger && right == PadButton::RightTrigger)
         return "Triggers";
-    return PadButtonName(left) + " and " + PadButtonName(right);
+    return PairForms(PadButtonName(left), PadButtonName(right));
 }
 
 } // namespace
@@ -114,12 +126,12 @@ const ScreenWords& DefaultWords() {
 }
 
 std::string ControlsParagraph(const Bindings& b) {
-    const std::string pan = PanKeys(b);
+    const std::string pan = PanKeys(b).substr(0, PanKeys(b).find('|'));
     const std::string keys = pan == "Arrow keys" ? "the Left and Right arrow keys" : pan;
     const std::string fire = b.mouseFire.empty()
                                  ? "no mouse button"
                                  : "the " + MouseWord(b.mouseFire.front()) + " button";
-    std::string padPan = PanButtons(b);
+    std::string padPan = PanButtons(b).substr(0, PanButtons(b).find('|'));
     if (padPan == "Shoulders")
         padPan = "shoulder buttons";
     else if (padPan == "Triggers")

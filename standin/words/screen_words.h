@@ -3,7 +3,8 @@
 // The title's hint ("hint"), the instructions' four control rows ("key1"
 // .. "key4" with "does1" .. "does4") and the credits' last line ("end"),
 // by the names of their lines in the screens' word bands (word_painter.h).
-// Plain text; nothing here draws.
+// Plain text; nothing here draws. A line may offer shorter forms of itself
+// after a '|': the first that fits its place is shown.
 #pragma once
 
 #include "standin/input/bindings.h"

@@ -284,15 +284,21 @@ bool WordPainter::sameWords(const std::string& name, const ScreenWords& a, const
 
 std::string WordPainter::fit(const Sheet& sheet, const std::string& text, int maxWidth) const {
     const long widest = static_cast<long>(maxWidth) * 1024;
-    if (sheet.width(text) <= widest)
-        return text;
-    std::string cut = text;
-    while (!cut.empty()) {
-        cut.pop_back();
-        while (!cut.empty() && (cut.back() == ' ' || cut.back() == ','))
-            cut.pop_back();
-        if (sheet.width(cut + ".") <= widest)
-            return cut.empty() ? "" : cut + ".";
+    // The first form that fits; the last one cut short for a full stop.
+    std::string form;
+    for (size_t start = 0;; start += form.size() + 1) {
+        form = text.substr(start, text.find('|', start) - start);
+        if (sheet.width(form) <= widest)
+            return form;
+        if (start + form.size() >= text.size())
+            break;
+    }
+    while (!form.empty()) {
+        form.pop_back();
+        while (!form.empty() && (form.back() == ' ' || form.back() == ',' || form.back() == '/'))
+            form.pop_back();
+        if (!form.empty() && sheet.width(form + ".") <= widest)
+            return form + ".";
     }
     return "";
 }
