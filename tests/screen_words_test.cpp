@@ -16,6 +16,7 @@
 #include <dinput.h>
 #include <standin/surface_access.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,27 @@ TEST_F(ScreenWordsDrawn, DamagedWordFilesAreRefusedWithOneLine) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(Pixels(title), own);
     }
+}
+
+// Without the words' files the pictures keep their own words, and the
+// player hears of it once, when other words would have been due.
+TEST_F(ScreenWordsDrawn, MissingWordFilesAreOneLineWhenOtherWordsAreDue) {
+    LPDIRECTDRAWSURFACE title = Load("Bilder/Haupt/Hauptbild.bmp");
+    ASSERT_NE(title, nullptr);
+    const std::vector<uint16_t> own = Pixels(title);
+    screens::TempDir dir;
+    dir.enter();
+    standin::ShownWords words("Kastellon", InputKind::MouseKeys);
+    testing::internal::CaptureStderr();
+    words.pictureLoaded("Bilder/Haupt/Hauptbild.bmp", title);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    words.inputUsed(InputKind::Pad);
+    words.inputUsed(InputKind::Touch);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("Kastellon: Bilder/Worte/Hauptbild.txt", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(Pixels(title), own);
 }
 
 } // namespace

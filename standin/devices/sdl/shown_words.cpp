@@ -67,8 +67,14 @@ void ShownWords::pictureLoaded(const std::string& name, IDirectDrawSurface* surf
         return;
     Watched picture{surface, screen, {}, 0, 0, 0, 0};
     std::string error;
-    if (!painter_.band(screen, &picture.x, &picture.y, &picture.width, &picture.height, &error))
-        return report(error);
+    if (!painter_.band(screen, &picture.x, &picture.y, &picture.width, &picture.height, &error)) {
+        // Nothing to say while the pictures' own words are the right ones.
+        if (words_ != DefaultWords())
+            return report(error);
+        failed_ = true;
+        unreported_ = error;
+        return;
+    }
     const SurfacePixels pixels = PixelsOf(surface);
     if (picture.x + picture.width > pixels.width || picture.y + picture.height > pixels.height)
         return report(name + " is smaller than the words' band for it");
@@ -97,6 +103,10 @@ void ShownWords::drawAll() {
     if (words == words_)
         return;
     words_ = words;
+    if (!unreported_.empty() && words_ != DefaultWords()) {
+        report(unreported_);
+        unreported_.clear();
+    }
     for (Watched& picture : watched_)
         draw(picture);
 }

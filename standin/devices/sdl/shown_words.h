@@ -61,7 +61,8 @@ class ShownWords {
     ScreenWords words_;
     WordPainter painter_;
     std::vector<Watched> watched_;
-    bool failed_ = false; // a file was missing or damaged: the pictures keep their words
+    bool failed_ = false;    // a file was missing or damaged: the pictures keep their words
+    std::string unreported_; // that fault, until other words than the pictures' own are due
 };
 
 } // namespace standin
