@@ -9,6 +9,8 @@
 #   KASTELLON_INPUT_SOURCES     standin/input/: the input sources and their mapper,
 #                               and the bindings (no SDL)
 #   KASTELLON_SETTINGS_SOURCES  standin/settings/: the settings file (no SDL)
+#   KASTELLON_WORDS_SOURCES     standin/words/: what the screens say about the controls,
+#                               and its drawing into their pictures (no SDL)
 #   KASTELLON_PACING_SOURCES    standin/pacing/: the tick pacer (also the Windows build's)
 #   KASTELLON_HEADLESS_SOURCES  standin/devices/headless/: the headless device
 #   KASTELLON_SDL_SOURCES       standin/devices/sdl/: the SDL2 device (the real window,
@@ -75,6 +77,8 @@ set(KASTELLON_INPUT_SOURCES
     standin/input/touch_source.cpp)
 list(TRANSFORM KASTELLON_INPUT_SOURCES PREPEND ${KASTELLON_ROOT}/)
 set(KASTELLON_SETTINGS_SOURCES ${KASTELLON_ROOT}/standin/settings/settings.cpp)
+set(KASTELLON_WORDS_SOURCES ${KASTELLON_ROOT}/standin/words/screen_words.cpp
+                            ${KASTELLON_ROOT}/standin/words/word_painter.cpp)
 set(KASTELLON_PACING_SOURCES ${KASTELLON_ROOT}/standin/pacing/tick_pacer.cpp)
 
 set(KASTELLON_HEADLESS_SOURCES ${KASTELLON_ROOT}/standin/devices/headless/headless_device.cpp)
@@ -86,7 +90,8 @@ set(KASTELLON_SDL_SOURCES
     standin/devices/sdl/sdl_message_box.cpp
     standin/devices/sdl/sdl_clock.cpp
     standin/devices/sdl/frame_scaler.cpp
-    standin/devices/sdl/pause_picture.cpp)
+    standin/devices/sdl/pause_picture.cpp
+    standin/devices/sdl/shown_words.cpp)
 list(TRANSFORM KASTELLON_SDL_SOURCES PREPEND ${KASTELLON_ROOT}/)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/desktop_host.cpp
                               ${KASTELLON_ROOT}/standin/devices/sdl/screenshot_file.cpp

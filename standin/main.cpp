@@ -11,6 +11,7 @@
 #endif
 #include "standin/demo/demo_device.h"
 #include "standin/game_state_hash.h"
+#include "standin/words/screen_words.h"
 
 #include <SDL.h>
 
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -79,14 +81,15 @@ std::string ProgramName(const char* path) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-void PrintUsage(std::FILE* out, const std::string& program) {
+// The usage, with the controls as the player's bindings have them.
+void PrintUsage(std::FILE* out, const std::string& program,
+                const standin::Bindings& bindings = standin::Bindings::Defaults()) {
     std::fprintf(out,
                  "Usage: %s [--fullscreen | --window] [--config FILE]\n"
                  "           [--record FILE | --playback FILE | --timedemo FILE]\n"
                  "       %s --settings [--config FILE]\n"
                  "       %s --help | --version\n"
-                 "Kastellon, a shooting gallery: pan with the arrow keys, aim with the mouse,\n"
-                 "fire with the left button.\n"
+                 "Kastellon, a shooting gallery at the castle walls.\n"
                  "\n"
                  "  --fullscreen  cover the whole screen (without either, as the settings say)\n"
                  "  --window      start in a 1024 x 768 window\n"
@@ -99,12 +102,19 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  "                     passes, seconds, passes per second and pass times\n"
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
-                 "\n"
-                 "Controls: the mouse aims, the left button fires (when released), the Left\n"
-                 "and Right arrow keys pan, Escape goes back to the title menu, Alt+Enter\n"
-                 "switches between full screen and the window. A game controller (left stick,\n"
-                 "A, shoulder buttons, B) and a touch screen work as well.\n",
+                 "\n",
                  program.c_str(), program.c_str(), program.c_str());
+    // The controls as the bindings have them, in lines of at most 78 columns.
+    std::string line;
+    std::istringstream words(standin::ControlsParagraph(bindings));
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > 78) {
+            std::fprintf(out, "%s\n", line.c_str());
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 #ifndef __EMSCRIPTEN__
@@ -198,7 +208,7 @@ int main(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
     int windowChoice = -1; // from the settings unless given here
     std::string configPath;
-    bool showSettings = false;
+    bool showSettings = false, showHelp = false;
     DemoOptions demo;
     std::string demoError;
     for (int i = 1; i < argc; ++i) {
@@ -210,8 +220,13 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!std::strcmp(argv[i], "--help")) {
-            PrintUsage(stdout, program);
-            return 0;
+            // The rest of the line counts only for the settings file whose
+            // bindings the help names.
+            for (int j = i + 1; j + 1 < argc; ++j)
+                if (!std::strcmp(argv[j], "--config") && argv[j + 1][0])
+                    configPath = argv[j + 1];
+            showHelp = true;
+            break;
         } else if (!std::strcmp(argv[i], "--version")) {
             std::printf("Kastellon %s\n", KASTELLON_VERSION);
             return 0;
@@ -238,6 +253,10 @@ int main(int argc, char** argv) {
     // In the browser the settings are the page's (its local storage); the
     // page shows the picture as it likes, so the display mode is not one.
     const standin::Settings chosen = standin::PageSettings(program);
+    if (showHelp) {
+        PrintUsage(stdout, program, chosen.bindings);
+        return 0;
+    }
     bool windowed = windowChoice == 1;
     (void)showSettings; // there is no file to show
     (void)configPath;
@@ -247,9 +266,13 @@ int main(int argc, char** argv) {
         configPath =
             standin::DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::vector<std::string> problems;
-    standin::SettingsStore settings(configPath, &problems, !showSettings);
+    standin::SettingsStore settings(configPath, &problems, !showSettings && !showHelp);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+    if (showHelp) {
+        PrintUsage(stdout, program, settings.settings().bindings);
+        return 0;
+    }
     if (showSettings) {
         PrintSettings(settings);
         return 0;

@@ -49,6 +49,9 @@ class WrappingDevice : public Device {
     }
     void closeAudio() override { inner_.closeAudio(); }
     void soundStarted() override { inner_.soundStarted(); }
+    void pictureLoaded(const std::string& name, IDirectDrawSurface* surface) override {
+        inner_.pictureLoaded(name, surface);
+    }
     void messageBox(const std::string& text, const std::string& caption) override {
         inner_.messageBox(text, caption);
     }

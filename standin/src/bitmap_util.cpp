@@ -12,7 +12,8 @@
 // picture larger than any the game could use, more rows than the file holds,
 // or a surface beyond what is left of the offscreen surfaces' memory budget,
 // is refused before anything is taken. Only regular files are opened, so a
-// named pipe or a device in a picture's place cannot block the game.
+// named pipe or a device in a picture's place cannot block the game. The
+// device hears of every picture loaded (it may draw words into it).
 #include <bitmap_util.h>
 
 #include <standin/device.h>
@@ -277,5 +278,7 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
     }
 
     standin::SetSurfaceName(surface, name);
+    if (standin::Device* device = standin::CurrentDevice())
+        device->pictureLoaded(name, surface);
     return surface;
 }

@@ -40,6 +40,10 @@ bool PictureHidden() {
     return false;
 }
 
+bool StartsWithTouch() {
+    return false;
+}
+
 void WaitForInput(uint32_t longestMs) {
     // Without an event to fill in, SDL leaves the event queued for the
     // device's next pump.

@@ -12,6 +12,7 @@
 #include "pause_picture.h"
 #include "sdl_video.h"
 #include "screenshot.h"
+#include "shown_words.h"
 #include "standin/settings/settings.h"
 
 #include <cstdio>
@@ -20,7 +21,8 @@ namespace standin {
 
 struct SdlDevice::Impl {
     Impl(const std::string& programName, bool startWindowed)
-        : programName(programName), video(programName, startWindowed) {}
+        : programName(programName), video(programName, startWindowed),
+          words(programName, host::StartsWithTouch() ? InputKind::Touch : InputKind::MouseKeys) {}
 
     std::string programName; // prefixes the lines the device prints
 
@@ -43,6 +45,7 @@ struct SdlDevice::Impl {
     int shownPitch = 0, shownWidth = 0, shownHeight = 0;
     PausePanel pausePanel;
     bool pausePanelRead = false;
+    ShownWords words; // the screens' words for the player's input and bindings
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -84,6 +87,7 @@ bool SdlDevice::openDisplay(int width, int height) {
 
 void SdlDevice::closeDisplay() {
     impl_->shown = nullptr;
+    impl_->words.releaseAll();
     impl_->video.closeDisplay();
 }
 
@@ -99,6 +103,7 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
         d.screenshotWanted = false;
         keepScreenshot(pixels, pitch, width, height);
     }
+    d.words.dropUnused();
     const int screen = static_cast<int>(GameScreenShown());
     if (screen != d.screen) {
         d.screen = screen;
@@ -166,6 +171,8 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
         if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
             event.type == SDL_FINGERUP)
             d.input.mapper().setPicturePlace(d.video.picturePlace());
+        if (const std::optional<InputKind> kind = InputKindOf(event))
+            d.words.inputUsed(*kind);
         d.input.handle(event, d.clock.now());
     }
 }
@@ -289,6 +296,10 @@ void SdlDevice::loadingFile() {
     host::LetPageRun();
 }
 
+void SdlDevice::pictureLoaded(const std::string& name, IDirectDrawSurface* surface) {
+    impl_->words.pictureLoaded(name, surface);
+}
+
 void SdlDevice::messageBox(const std::string& text, const std::string& caption) {
     Impl& d = *impl_;
     // Without a display no box can be shown, and the player has been told
@@ -309,6 +320,7 @@ void SdlDevice::messageBox(const std::string& text, const std::string& caption) 
 void SdlDevice::applySettings(const Settings& settings) {
     InputMapper& mapper = impl_->input.mapper();
     mapper.setBindings(settings.bindings);
+    impl_->words.setBindings(settings.bindings);
     mapper.setMouseSpeed(settings.mouseSpeed);
     mapper.setStick(settings.stickSpeed, settings.stickDeadZone);
     setLoudness(settings.loudness);

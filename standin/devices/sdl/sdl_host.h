@@ -30,6 +30,10 @@ bool PresentDirect(const uint16_t* pixels, int pitch, int width, int height, boo
 // background); a desktop's window says so through its own events.
 bool PictureHidden();
 
+// True when the host's first way of pointing is a finger (a page on a phone
+// or a tablet): the screens' words start with touch.
+bool StartsWithTouch();
+
 // Returns once input has arrived (a key, the mouse, a finger, the focus, the
 // window or tab shown or hidden, a controller plugged in or out), or after
 // `longestMs`; in a page, the page runs meanwhile. The input stays queued.

@@ -142,6 +142,11 @@ EM_JS(int, kastellon_page_hidden, (), {
     return Module['canvas'] && typeof document !== 'undefined' && document.hidden ? 1 : 0;
 });
 
+// True when the page's main pointer is a finger (a coarse pointer).
+EM_JS(int, kastellon_starts_with_touch, (), {
+    return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+});
+
 // SDL's pending request for the pointer lock, left to run at the next key
 // or click, withdrawn: the page asks for the lock itself.
 EM_JS(void, kastellon_withdraw_pointer_lock, (), {
@@ -276,6 +281,10 @@ bool PresentDirect(const uint16_t* pixels, int pitch, int width, int height, boo
 
 bool PictureHidden() {
     return kastellon_page_hidden() != 0;
+}
+
+bool StartsWithTouch() {
+    return kastellon_starts_with_touch() != 0;
 }
 
 void WaitForInput(uint32_t longestMs) {

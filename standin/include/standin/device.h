@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+struct IDirectDrawSurface;
+
 namespace standin {
 
 // What the mixer delivers to the audio output: signed 16-bit interleaved
@@ -131,6 +133,14 @@ class Device {
     // run now and then while the program loads its files, so that the page
     // stays responsive.
     virtual void loadingFile() {}
+    // A picture was read from its file into a new surface, by the name the
+    // game asked for. A device may draw into it (the words of the screens
+    // that name the player's controls); one that keeps the surface for later
+    // holds a reference to it.
+    virtual void pictureLoaded(const std::string& name, IDirectDrawSurface* surface) {
+        (void)name;
+        (void)surface;
+    }
 
     // A modal message box; returns when the player closes it.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;

@@ -42,6 +42,7 @@ class SdlDevice : public Device {
     void closeAudio() override;
     void soundStarted() override;
     void loadingFile() override;
+    void pictureLoaded(const std::string& name, IDirectDrawSurface* surface) override;
     void messageBox(const std::string& text, const std::string& caption) override;
 
     // The player's bindings, mouse and stick speeds and loudness, from now on.

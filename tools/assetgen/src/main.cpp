@@ -3,7 +3,8 @@
 // kastellon-assetgen --icon OUTDIR
 //
 // Draws every picture and synthesises every sound the game loads and writes
-// them under OUTDIR: the Bilder/ tree of BMP files and soundN.wav for each
+// them under OUTDIR: the Bilder/ tree of BMP files (with the few text files
+// of Bilder/Worte/, see screens.cpp) and soundN.wav for each
 // sound N of sound/sound_list.h. The output depends only on this source and
 // the fonts, so repeated runs give identical files. With --list it writes
 // nothing and prints the path of every file it would write, relative to
@@ -50,6 +51,18 @@ bool writePictures(const assetgen::PictureSet& set, const fs::path& outDir) {
         const fs::path path = outDir / name;
         fs::create_directories(path.parent_path());
         if (!assetgen::writeBmp(image, path.string())) {
+            std::fprintf(stderr, "kastellon-assetgen: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    for (const auto& [name, text] : set.texts()) {
+        const fs::path path = outDir / name;
+        fs::create_directories(path.parent_path());
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file && std::fclose(file) != 0)
+            written = false;
+        if (!written) {
             std::fprintf(stderr, "kastellon-assetgen: cannot write %s\n", path.c_str());
             return false;
         }
@@ -108,6 +121,8 @@ int main(int argc, char** argv) {
         const std::vector<assetgen::Samples> sounds = assetgen::synthesizeSounds();
         if (list) {
             for (const auto& entry : pictures.all())
+                std::printf("%s\n", entry.first.c_str());
+            for (const auto& entry : pictures.texts())
                 std::printf("%s\n", entry.first.c_str());
             for (size_t i = 0; i < sounds.size(); ++i)
                 std::printf("%s\n", soundPath(i).c_str());

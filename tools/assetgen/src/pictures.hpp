@@ -16,9 +16,14 @@ class PictureSet {
     void add(const std::string& path, Image image);
     const Image& get(const std::string& path) const;
     const std::map<std::string, Image>& all() const { return images_; }
+    // Small text files that go with pictures (the glyph sheets' metrics and
+    // where the words sit on a screen), written and listed with them.
+    void addText(const std::string& path, std::string text);
+    const std::map<std::string, std::string>& texts() const { return texts_; }
 
   private:
     std::map<std::string, Image> images_;
+    std::map<std::string, std::string> texts_;
 };
 
 void paintBackdrop(PictureSet& set);

@@ -5,6 +5,7 @@
 #include "pictures.hpp"
 #include "scene.hpp"
 #include "text.hpp"
+#include "words.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,56 @@ constexpr ButtonRect kStart{361, 193, 295, 79};
 constexpr ButtonRect kInstructions{361, 297, 295, 79};
 constexpr ButtonRect kQuit{361, 397, 295, 79};
 constexpr ButtonRect kBack{29, 676, 171, 56};
+
+// The words that name the player's controls, with the defaults' text (mouse
+// and keys): each screen's band holds them and a little room around.
+WordBand titleWords() {
+    return {"Hauptbild",
+            0,
+            720,
+            kScreenW,
+            36,
+            {{"hint", Font::Sans, 17, true, 512, 742, 1000, rgb8(236, 232, 220), 2,
+              "Point at a button and click the left mouse button"}}};
+}
+
+WordBand instructionsWords() {
+    const Rgb ink = rgb8(58, 36, 18), accent = rgb8(138, 34, 20);
+    const int keyCol = 116, textCol = 372, right = 944, gap = 12;
+    const char* const controls[][2] = {
+        {"Arrow keys", "pan the view left and right"},
+        {"Mouse", "aims the crosshair"},
+        {"Left button", "fires a shot"},
+        {"Escape", "returns to the menu"},
+    };
+    WordBand band{"Anleitung", 96, 126, right - 96, 148, {}};
+    int y = 156;
+    for (int i = 0; i < 4; ++i) {
+        const std::string row = std::to_string(i + 1);
+        band.lines.push_back({"key" + row, Font::SerifBold, 25, false, keyCol, y,
+                              textCol - gap - keyCol, accent, 0, controls[i][0]});
+        band.lines.push_back({"does" + row, Font::Serif, 25, false, textCol, y, right - textCol,
+                              ink, 0, controls[i][1]});
+        y += 35;
+    }
+    return band;
+}
+
+WordBand creditsWords() {
+    return {"Credits",
+            0,
+            696,
+            kScreenW,
+            34,
+            {{"end", Font::Sans, 20, true, 512, 716, 1000, rgb8(246, 236, 210), 2,
+              "Click to end the game."}}};
+}
+
+void drawWords(cairo_t* cr, const WordBand* words) {
+    if (words)
+        for (const WordLine& line : words->lines)
+            drawWordLine(cr, line);
+}
 
 // A button plaque filling its rectangle (rounded corners aside): dark blue
 // with a brass rim, or, when lit, glowing gold.
@@ -132,7 +183,7 @@ void castleBackground(Canvas& c, const PictureSet& set, double scrollX, bool wit
     composeScene(c, set, scrollX, options);
 }
 
-Image paintTitleBackground(const PictureSet& set) {
+Image paintTitleBackground(const PictureSet& set, const WordBand* words) {
     Canvas c(kScreenW, kScreenH);
     castleBackground(c, set, -980, true);
     cairo_t* cr = c.cr();
@@ -153,8 +204,7 @@ Image paintTitleBackground(const PictureSet& set) {
     drawTitle(cr, "Kastellon", 512, 84, 124);
     drawCentredLine(cr, "A shooting gallery at the castle walls", 512, 156, Font::SerifBold, 22,
                     rgb8(246, 236, 206), 2);
-    drawCentredLine(cr, "Point at a button and click the left mouse button", 512, 742, Font::Sans,
-                    17, rgb8(236, 232, 220), 2);
+    drawWords(cr, words);
     return c.toOpaque();
 }
 
@@ -168,7 +218,7 @@ Image withButtons(const Image& background, const ButtonRect* rects, const char* 
     return c.toOpaque();
 }
 
-Image paintInstructionsBackground(const PictureSet& set) {
+Image paintInstructionsBackground(const PictureSet& set, const WordBand* words) {
     Canvas c(kScreenW, kScreenH);
     castleBackground(c, set, -300, false);
     cairo_t* cr = c.cr();
@@ -205,19 +255,9 @@ Image paintInstructionsBackground(const PictureSet& set) {
     setSource(cr, rgb8(150, 106, 52));
     cairo_stroke(cr);
 
-    const double left = 116, keyCol = 116, textCol = 372;
-    double y = 156;
-    const char* const controls[][2] = {
-        {"Arrow keys", "pan the view left and right"},
-        {"Mouse", "aims the crosshair"},
-        {"Left button", "fires a shot"},
-        {"Escape", "returns to the menu"},
-    };
-    for (const auto& row : controls) {
-        drawLine(cr, row[0], keyCol, y, Font::SerifBold, 25, accent);
-        drawLine(cr, row[1], textCol, y, Font::Serif, 25, ink);
-        y += 35;
-    }
+    const double left = 116;
+    drawWords(cr, words);
+    double y = 156 + 4 * 35;
     y += 8;
     drawLine(cr, "You begin with 35 shots.", left, y, Font::Serif, 25, ink);
     y += 46;
@@ -256,7 +296,7 @@ Image paintInstructionsBackground(const PictureSet& set) {
     return c.toOpaque();
 }
 
-Image paintCredits(const PictureSet& set) {
+Image paintCredits(const PictureSet& set, const WordBand* words) {
     Canvas c(kScreenW, kScreenH);
     castleBackground(c, set, -1500, false);
     cairo_t* cr = c.cr();
@@ -288,7 +328,7 @@ Image paintCredits(const PictureSet& set) {
         y += 82;
     }
     drawCentredLine(cr, "Thank you for playing!", 512, 652, Font::SerifBold, 32, gold, 2);
-    drawCentredLine(cr, "Click to end the game.", 512, 716, Font::Sans, 20, cream, 2);
+    drawWords(cr, words);
     return c.toOpaque();
 }
 
@@ -311,9 +351,11 @@ Image paintPausePanel() {
 } // namespace
 
 void paintScreens(PictureSet& set) {
+    const WordBand title = titleWords(), instructions = instructionsWords(),
+                   credits = creditsWords();
     const ButtonRect menu[] = {kStart, kInstructions, kQuit};
     const char* const menuLabels[] = {"Start", "Instructions", "Quit"};
-    const Image titleBg = paintTitleBackground(set);
+    const Image titleBg = paintTitleBackground(set, &title);
     set.add("Bilder/Haupt/Hauptbild.bmp", withButtons(titleBg, menu, menuLabels, 3, -1, 34));
     for (int i = 0; i < 3; ++i) {
         const Image lit = withButtons(titleBg, menu, menuLabels, 3, i, 34);
@@ -321,12 +363,19 @@ void paintScreens(PictureSet& set) {
                 crop(lit, menu[i].x, menu[i].y, menu[i].w, menu[i].h));
     }
     const char* const backLabel[] = {"Back"};
-    const Image helpBg = paintInstructionsBackground(set);
+    const Image helpBg = paintInstructionsBackground(set, &instructions);
     set.add("Bilder/Haupt/Anleitung.bmp", withButtons(helpBg, &kBack, backLabel, 1, -1, 28));
     const Image backLit = withButtons(helpBg, &kBack, backLabel, 1, 0, 28);
     set.add("Bilder/Haupt/Knopf4.bmp", crop(backLit, kBack.x, kBack.y, kBack.w, kBack.h));
-    set.add("Bilder/Haupt/Credits.bmp", paintCredits(set));
+    set.add("Bilder/Haupt/Credits.bmp", paintCredits(set, &credits));
     set.add("Bilder/Pause.bmp", paintPausePanel());
+
+    // The same screens without the words, for the bands the stand-in puts
+    // other words into (no band reaches a button).
+    addWordBand(set, title, paintTitleBackground(set, nullptr));
+    addWordBand(set, instructions, paintInstructionsBackground(set, nullptr));
+    addWordBand(set, credits, paintCredits(set, nullptr));
+    addGlyphSheets(set, {title, instructions, credits});
 }
 
 } // namespace assetgen

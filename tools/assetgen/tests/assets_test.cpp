@@ -413,11 +413,21 @@ std::vector<fs::path> filesUnder(const fs::path& root) {
     return files;
 }
 
-// Every picture of the list and every sound, sorted.
+// The words' files that the stand-in draws other words with: for each
+// screen its band without words and where the lines sit, for each font its
+// glyph sheet and metrics.
+const char* const kWordFiles[] = {"Hauptbild", "Anleitung", "Credits",    "Sans17",
+                                  "Sans20",    "Serif25",   "SerifBold25"};
+
+// Every picture of the list, the words' files and every sound, sorted.
 std::vector<fs::path> expectedFiles() {
     std::vector<fs::path> files;
     for (const PictureEntry& entry : kPictures) {
         files.push_back(entry.path);
+    }
+    for (const char* name : kWordFiles) {
+        files.push_back(std::string("Bilder/Worte/") + name + ".bmp");
+        files.push_back(std::string("Bilder/Worte/") + name + ".txt");
     }
     for (int i = 0; i < soundCount; ++i) {
         files.push_back("sound" + std::to_string(i) + ".wav");
