@@ -10,6 +10,7 @@
 #include "standin/settings/web_settings.h"
 #endif
 #include "standin/demo/demo_device.h"
+#include "standin/pacing/pass_waits.h"
 #include "standin/game_state_hash.h"
 
 #include <SDL.h>
@@ -166,12 +167,19 @@ struct DemoOptions {
         return true;
     }
 
+    // How the game's passes wait: a demo's clock or none at all.
+    standin::Pace pace() const {
+        if (mode == Mode::Playback)
+            return standin::Pace::Recorded;
+        return mode == Mode::Timedemo ? standin::Pace::Unpaced : standin::Pace::Live;
+    }
+
     // The device the game is given.
     standin::Device* wrap(standin::Device* device) {
         if (mode == Mode::Record)
             recorder = std::make_unique<standin::DemoRecorder>(*device, writer, demo.header.seed);
         else if (mode != Mode::None)
-            player = std::make_unique<standin::DemoPlayer>(*device, demo, mode == Mode::Playback);
+            player = std::make_unique<standin::DemoPlayer>(*device, demo, pace());
         if (recorder)
             return recorder.get();
         return player ? static_cast<standin::Device*>(player.get()) : device;
@@ -281,6 +289,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         });
 #endif
+        device.setPace(demo.pace());
         standin::SetCurrentDevice(demo.wrap(&device));
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);

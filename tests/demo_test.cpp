@@ -190,7 +190,7 @@ TEST(DemoTest, AGameRecordedPlaysBackPassForPass) {
 
     standin::HeadlessDevice headless;
     headless.calendarTime = 5; // the demo's seed counts, not the device's
-    standin::DemoPlayer player(headless, demo, false);
+    standin::DemoPlayer player(headless, demo, standin::Pace::Unpaced);
     HashEachPass hashing(player);
     standin::SetCurrentDevice(&hashing);
     WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);

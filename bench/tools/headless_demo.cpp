@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
     standin::HeadlessDevice headless;
     headless.captureAudio = false;
-    standin::DemoPlayer player(headless, demo, false);
+    standin::DemoPlayer player(headless, demo, standin::Pace::Unpaced);
     TracePasses tracing(player);
     standin::SetCurrentDevice(trace ? static_cast<standin::Device*>(&tracing) : &player);
     int result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);

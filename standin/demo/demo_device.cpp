@@ -65,8 +65,9 @@ uint32_t DemoRecorder::ticks() {
 
 // ---- DemoPlayer ----
 
-DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, bool paced)
-    : WrappingDevice(inner), demo_(demo), paced_(paced), reads_(demo.records) {
+DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, Pace pace)
+    : WrappingDevice(inner), demo_(demo), waits_(WaitsOf(pace, PassScreen::Play)),
+      reads_(demo.records) {
     started_ = passStarted_ = Clock::now();
     over_ = reads_.over();
 }
@@ -102,12 +103,12 @@ std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const 
 }
 
 void DemoPlayer::waitVerticalBlank() {
-    if (paced_)
+    if (waits_.verticalBlank)
         inner_.waitVerticalBlank();
 }
 
 void DemoPlayer::sleepMilliseconds(uint32_t ms) {
-    if (paced_)
+    if (waits_.sleeps)
         inner_.sleepMilliseconds(ms);
 }
 
@@ -167,7 +168,7 @@ uint32_t DemoPlayer::ticks() {
     // game waiting on it never waits for ever.
     uint32_t step;
     now_ += reads_.tickStep(&step) ? step : 1;
-    if (!paced_)
+    if (!waits_.frameClock)
         return now_;
     if (!clockStarted_) {
         clockStarted_ = true;

@@ -11,6 +11,7 @@
 
 #include "demo_file.h"
 #include "recorded_reads.h"
+#include "standin/pacing/pass_waits.h"
 
 #include <standin/device.h>
 
@@ -20,7 +21,8 @@
 
 namespace standin {
 
-// Forwards everything to the wrapped device.
+// Forwards every call of the device interface to the wrapped device (a test
+// drives each call of device.h through it and fails on one not passed on).
 class WrappingDevice : public Device {
   public:
     explicit WrappingDevice(Device& inner) : inner_(inner) {}
@@ -49,6 +51,7 @@ class WrappingDevice : public Device {
     }
     void closeAudio() override { inner_.closeAudio(); }
     void soundStarted() override { inner_.soundStarted(); }
+    void loadingFile() override { inner_.loadingFile(); }
     void messageBox(const std::string& text, const std::string& caption) override {
         inner_.messageBox(text, caption);
     }
@@ -89,14 +92,15 @@ class DemoRecorder : public WrappingDevice {
     int passes_ = 0;
 };
 
-// Plays a demo back. Paced, the clock the game reads keeps to the wrapped
-// device's, so the game runs at its own speed; unpaced (a timedemo) the game
-// runs as fast as the machine allows: no frame waits and no sleeps, every
-// frame still drawn and presented. When the demo runs out, or the wrapped
-// device's window is asked to close, the game is asked to close.
+// Plays a demo back. At the recorded pace (Pace::Recorded) the demo's clock
+// is handed out no sooner than the wrapped device's own clock reaches it, so
+// the game runs at the speed it was recorded at; unpaced (a timedemo) the
+// game runs as fast as the machine allows. Which waits are made follows
+// pass_waits.h. When the demo runs out, or the wrapped device's window is
+// asked to close, the game is asked to close.
 class DemoPlayer : public WrappingDevice {
   public:
-    DemoPlayer(Device& inner, const Demo& demo, bool paced);
+    DemoPlayer(Device& inner, const Demo& demo, Pace pace);
 
     // Passes played and the demo's own count (its records after the first,
     // which holds what start-up read).
@@ -127,7 +131,7 @@ class DemoPlayer : public WrappingDevice {
     using Clock = std::chrono::steady_clock;
 
     const Demo& demo_;
-    bool paced_;
+    PassWaits waits_;
     RecordedReads reads_;
     bool over_ = false;      // the demo ran out or the window was closed
     bool closeSent_ = false; // the game was asked to close for it
