@@ -188,7 +188,7 @@ struct DemoOptions {
     // After the game: the recording named, or the playback's line printed.
     bool finish(const std::string& program) {
         std::string error;
-        if (recorder && !recorder->finish(&error)) {
+        if (recorder && !recorder->finish(standin::GameStateHashText(), &error)) {
             std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
             return false;
         }

@@ -7,17 +7,18 @@ namespace standin {
 
 // ---- DemoRecorder ----
 
-bool DemoRecorder::finish(std::string* error) {
+bool DemoRecorder::finish(const std::string& endState, std::string* error) {
+    // A record refused stops the recording there; finish() says why.
     writer_.add(record_);
     record_ = InputRecord();
-    return writer_.finish(error);
+    return writer_.finish(endState, error);
 }
 
 void DemoRecorder::pumpEvents() {
-    // A pass begins: the reads so far are the last pass's record.
+    // A pass begins: the reads so far are the last pass's record. A failed
+    // write is kept by the writer and reported when the recording ends.
     writer_.add(record_);
     record_ = InputRecord();
-    ++passes_;
     inner_.pumpEvents();
 }
 
@@ -78,8 +79,12 @@ double DemoPlayer::totalSeconds() const {
 
 std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const {
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %d of %d passes", timed ? "timedemo" : "playback",
-                  passes_, recordedPasses());
+    if (stopped_)
+        std::snprintf(line, sizeof line, "%s: stopped after %d of %d passes",
+                      timed ? "timedemo" : "playback", passes_, recordedPasses());
+    else
+        std::snprintf(line, sizeof line, "%s: %d of %d passes played",
+                      timed ? "timedemo" : "playback", passes_, recordedPasses());
     std::string text = line;
     if (timed) {
         std::vector<double> sorted = passSeconds_;
@@ -99,7 +104,18 @@ std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const 
                       percentile(0.95), percentile(0.99));
         text += line;
     }
-    return text + "; final state " + stateHash;
+    text += "; final state " + stateHash;
+    if (stopped_ || demo_.endState.empty())
+        return text;
+    if (demo_.endState == stateHash)
+        return text + ", ended as recorded";
+    return text + ", ended elsewhere: recorded " + demo_.endState + ", now " + stateHash;
+}
+
+void DemoPlayer::stop() {
+    if (!over_)
+        stopped_ = true;
+    over_ = true;
 }
 
 void DemoPlayer::waitVerticalBlank() {
@@ -116,7 +132,7 @@ void DemoPlayer::pumpEvents() {
     // The wrapped device's window stays alive; closing it ends the playback.
     inner_.pumpEvents();
     if (inner_.takeCloseRequest())
-        over_ = true;
+        stop();
     if (over_)
         return;
     Clock::time_point now = Clock::now();

@@ -70,9 +70,9 @@ class DemoRecorder : public WrappingDevice {
     DemoRecorder(Device& inner, DemoWriter& writer, int64_t seed)
         : WrappingDevice(inner), writer_(writer), seed_(seed) {}
 
-    // Writes the last record and gives the demo its name.
-    bool finish(std::string* error);
-    int passes() const { return passes_; }
+    // Writes the last record and the game state's check at the end
+    // (`endState`), and gives the demo its name.
+    bool finish(const std::string& endState, std::string* error);
 
     void pumpEvents() override;
     bool takeCloseRequest() override;
@@ -89,7 +89,6 @@ class DemoRecorder : public WrappingDevice {
     int64_t seed_;
     InputRecord record_;
     uint32_t lastTick_ = 0;
-    int passes_ = 0;
 };
 
 // Plays a demo back. At the recorded pace (Pace::Recorded) the demo's clock
@@ -106,14 +105,19 @@ class DemoPlayer : public WrappingDevice {
     // which holds what start-up read).
     int passes() const { return passes_; }
     int recordedPasses() const { return demo_.records.empty() ? 0 : int(demo_.records.size()) - 1; }
-    // The wall-clock time of each pass but the last, in seconds, and the time
-    // from the first pass until now.
-    const std::vector<double>& passSeconds() const { return passSeconds_; }
+    // The time from the first pass until now, in seconds.
     double totalSeconds() const;
-    // The line printed when the game has ended: passes and the final state
-    // (`stateHash`); for a timedemo also the seconds, passes per second and
-    // the 50th, 95th and 99th percentile pass times.
+    // The line printed when the game has ended, in words: the passes played
+    // of those recorded, for a timedemo the seconds, passes per second and
+    // the 50th, 95th and 99th percentile pass times, and the game state's
+    // check at the end (`stateHash`), which two runs of a demo share when
+    // they ended alike. A demo that holds its recorded end says whether the
+    // game ended there: "ended as recorded" or "ended elsewhere: recorded X,
+    // now Y".
     std::string summary(bool timed, const std::string& stateHash) const;
+    // Ends the playback before the demo does (the player asked to stop):
+    // the game is asked to close, and the summary says how far it got.
+    void stop();
 
     void waitVerticalBlank() override;
     void pumpEvents() override;
@@ -134,6 +138,7 @@ class DemoPlayer : public WrappingDevice {
     PassWaits waits_;
     RecordedReads reads_;
     bool over_ = false;      // the demo ran out or the window was closed
+    bool stopped_ = false;   // the player stopped it (stop(), or the window closed)
     bool closeSent_ = false; // the game was asked to close for it
     uint32_t now_ = 0;
     bool clockStarted_ = false;

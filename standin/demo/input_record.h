@@ -33,6 +33,7 @@ inline void AddRead(Runs& runs, uint32_t value) {
         runs.push_back(Run{value, 1});
 }
 
+// How many reads the runs hold.
 inline uint64_t ReadCount(const Runs& runs) {
     uint64_t count = 0;
     for (const Run& run : runs)
