@@ -8,6 +8,8 @@
 #include "standin/settings/settings.h"
 #ifdef __EMSCRIPTEN__
 #include "standin/settings/web_settings.h"
+
+#include <emscripten.h>
 #endif
 #include "standin/demo/demo_device.h"
 #include "standin/pacing/pass_waits.h"
@@ -28,6 +30,11 @@
 #include <unistd.h>
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The demo playing in the page, for its "Stop" button.
+standin::DemoPlayer* pagePlayer = nullptr;
+#endif
 
 bool HoldsGameData(const std::string& directory) {
     struct stat info;
@@ -94,10 +101,11 @@ void PrintUsage(std::FILE* out, const std::string& program) {
                  "  --config FILE read and keep the settings in FILE\n"
                  "  --settings    show the settings file's path and every setting, then exit\n"
                  "  --record FILE      play and record the game into the demo FILE\n"
-                 "  --playback FILE    play the demo FILE back at the game's pace, then print\n"
-                 "                     its passes and a hash of the final game state\n"
+                 "  --playback FILE    play the demo FILE back at its recorded pace (Escape\n"
+                 "                     stops it), then print the passes played, the final\n"
+                 "                     state's check and whether it ended as recorded\n"
                  "  --timedemo FILE    play the demo FILE back as fast as possible, then print\n"
-                 "                     passes, seconds, passes per second and pass times\n"
+                 "                     passes, seconds, passes per second and pass times too\n"
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
                  "\n"
@@ -180,6 +188,9 @@ struct DemoOptions {
             recorder = std::make_unique<standin::DemoRecorder>(*device, writer, demo.header.seed);
         else if (mode != Mode::None)
             player = std::make_unique<standin::DemoPlayer>(*device, demo, pace());
+#ifdef __EMSCRIPTEN__
+        pagePlayer = player.get();
+#endif
         if (recorder)
             return recorder.get();
         return player ? static_cast<standin::Device*>(player.get()) : device;
@@ -187,6 +198,9 @@ struct DemoOptions {
 
     // After the game: the recording named, or the playback's line printed.
     bool finish(const std::string& program) {
+#ifdef __EMSCRIPTEN__
+        pagePlayer = nullptr;
+#endif
         std::string error;
         if (recorder && !recorder->finish(standin::GameStateHashText(), &error)) {
             std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
@@ -201,6 +215,14 @@ struct DemoOptions {
 };
 
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's "Stop": the demo playing ends as Escape ends it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kastellon_stop_demo() {
+    if (pagePlayer)
+        pagePlayer->stop();
+}
+#endif
 
 int main(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);

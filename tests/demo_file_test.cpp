@@ -9,11 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -99,21 +96,15 @@ TEST(DemoReader, ChecksTheHeaderAndTheEndLine) {
         std::string error;
         const bool taken = standin::ParseDemo(c.text, &demo, &error);
         EXPECT_EQ(taken, c.error.empty()) << c.text << "\nsaid: " << error;
-        if (!c.error.empty())
+        if (!c.error.empty()) {
             EXPECT_EQ(error, c.error) << c.text;
+        }
     }
     Demo demo;
     std::string error;
     ASSERT_TRUE(standin::ParseDemo(kHeader + records + "end 96f04f81ff7c9ec6\n", &demo, &error));
     EXPECT_EQ(demo.records.size(), 2u);
     EXPECT_EQ(demo.endState, "96f04f81ff7c9ec6");
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(DemoWriter, EndsWithTheStateAndReadsBack) {

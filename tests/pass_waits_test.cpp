@@ -187,16 +187,21 @@ class WaitCounter : public standin::WrappingDevice {
     }
 };
 
-class ShippedTimedemo : public GameTest {};
-
-TEST_F(ShippedTimedemo, PlaysToTheRecordedEndWithoutAWait) {
-    std::filesystem::current_path(KASTELLON_RUN_DIR);
+class ShippedDemo : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        std::filesystem::current_path(KASTELLON_RUN_DIR);
+        std::string error;
+        ASSERT_TRUE(standin::ReadDemoFile(
+            std::string(KASTELLON_TEST_DATA) + "/../../data/demos/whole-game.kdemo", &demo, &error))
+            << error;
+        device.captureAudio = false;
+    }
     standin::Demo demo;
-    std::string error;
-    ASSERT_TRUE(standin::ReadDemoFile(
-        std::string(KASTELLON_TEST_DATA) + "/../../data/demos/whole-game.kdemo", &demo, &error))
-        << error;
-    device.captureAudio = false;
+};
+
+TEST_F(ShippedDemo, ItsTimedemoPlaysToTheRecordedEndWithoutAWait) {
     WaitCounter counter(device);
     standin::DemoPlayer player(counter, demo, Pace::Unpaced);
     standin::SetCurrentDevice(&player);
@@ -206,6 +211,31 @@ TEST_F(ShippedTimedemo, PlaysToTheRecordedEndWithoutAWait) {
     EXPECT_EQ(counter.blanks, 0);
     EXPECT_EQ(counter.sleeps, 0);
     EXPECT_EQ(counter.clockReads, 0) << "the demo's clock is the only one read";
+    EXPECT_NE(player.summary(true, standin::GameStateHashText()).find(", ended as recorded"),
+              std::string::npos);
+}
+
+// Escape on the device below the player stops the playback: the game
+// closes at once, and the end line says how far it got.
+TEST_F(ShippedDemo, EscapeStopsAPlaybackAndTheLineSaysWhere) {
+    standin::DemoPlayer player(device, demo, Pace::Unpaced);
+    device.onPresent = [&](int frame) {
+        if (frame == 200)
+            device.tapKey(0x01); // Escape
+    };
+    standin::SetCurrentDevice(&player);
+    const std::optional<int> exitCode = RunWinMain();
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_GT(player.passes(), 150);
+    EXPECT_LT(player.passes(), 250);
+    const std::string line = player.summary(false, standin::GameStateHashText());
+    EXPECT_EQ(line.rfind("playback: stopped after " + std::to_string(player.passes()) +
+                             " of 1239 passes; final state ",
+                         0),
+              0u)
+        << line;
+    EXPECT_EQ(line.find("ended"), std::string::npos) << line;
 }
 
 } // namespace

@@ -5,6 +5,14 @@
 
 namespace standin {
 
+namespace {
+
+// The key that stops a playback: Escape, by its DirectInput code (the
+// player's own key for the menu, where the bindings move it).
+constexpr int kStopKey = 0x01;
+
+} // namespace
+
 // ---- DemoRecorder ----
 
 bool DemoRecorder::finish(const std::string& endState, std::string* error) {
@@ -131,7 +139,10 @@ void DemoPlayer::sleepMilliseconds(uint32_t ms) {
 void DemoPlayer::pumpEvents() {
     // The wrapped device's window stays alive; closing it ends the playback.
     inner_.pumpEvents();
-    if (inner_.takeCloseRequest())
+    // The wrapped device's own input is read only for the key that stops.
+    uint8_t keys[256];
+    inner_.readKeyboard(keys);
+    if (inner_.takeCloseRequest() || (keys[kStopKey] & 0x80))
         stop();
     if (over_)
         return;

@@ -95,8 +95,8 @@ class DemoRecorder : public WrappingDevice {
 // is handed out no sooner than the wrapped device's own clock reaches it, so
 // the game runs at the speed it was recorded at; unpaced (a timedemo) the
 // game runs as fast as the machine allows. Which waits are made follows
-// pass_waits.h. When the demo runs out, or the wrapped device's window is
-// asked to close, the game is asked to close.
+// pass_waits.h. When the demo runs out, the wrapped device's window is asked
+// to close or its Escape key is pressed, the game is asked to close.
 class DemoPlayer : public WrappingDevice {
   public:
     DemoPlayer(Device& inner, const Demo& demo, Pace pace);
