@@ -127,8 +127,9 @@ tables.append(("Start-up: process start to the first title frame shown (ms, medi
                 ["SDL in Xvfb 1024x768, OpenGL forced", fmt(startup["opengl"], 1)]]))
 
 # ---- Timedemo ----
-# Lines of --timedemo: "timedemo: P of P passes in S s, R passes/s; pass
-# times 50% A ms, 95% B ms, 99% C ms; final state H".
+# Lines of --timedemo: "timedemo: P of P passes played in S s, R passes/s;
+# pass times 50% A ms, 95% B ms, 99% C ms; final state H, ended as recorded"
+# (older builds: "P of P passes in ...").
 def timedemo(name):
     path = os.path.join(out, f"timedemo-{name}")
     figures = []
@@ -143,7 +144,18 @@ def timedemo(name):
 
 frame_ms = cpu_us("BM_PlayFrame/0")
 rows = []
-for label, name in [("headless", "headless"), ("SDL in Xvfb 1920x1080", "1080")]:
+against = open(os.path.join(out, "against")).read().strip() if os.path.exists(
+    os.path.join(out, "against")) else "before"
+for label, name in [("headless (no frame checksums)", "headless"),
+                    ("SDL's dummy video driver", "dummy"),
+                    ("SDL in Xvfb 1024x768", "768"),
+                    ("SDL in Xvfb 1920x1080", "1080"),
+                    (f"{against}: headless (as its tool runs)", "before-headless"),
+                    (f"{against}: SDL's dummy video driver", "before-dummy"),
+                    (f"{against}: SDL in Xvfb 1024x768", "before-768"),
+                    (f"{against}: SDL in Xvfb 1920x1080", "before-1080")]:
+    if not os.path.exists(os.path.join(out, f"timedemo-{name}")):
+        continue
     rate, p50, p95, p99 = timedemo(name)
     rows.append([label, fmt(rate, 1), fmt(p50, 3), fmt(p95, 3), fmt(p99, 3),
                  fmt(None if frame_ms is None else frame_ms / 1000, 3)])
