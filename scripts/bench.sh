@@ -14,7 +14,8 @@
 #   executable in Xvfb at 1024 x 768 and 1920 x 1080: passes per second and
 #   the 50th/95th/99th percentile pass times; with --against, the other
 #   commit's game beside it in the same run (given the demo in the format it
-#   reads);
+#   reads); with --page, the browser build's timedemo too (the page's
+#   "?timedemo" in Debian's chromium, tests/web/timedemo.mjs);
 # - the real executable in Xvfb, driven by xdotool: CPU time over wall time
 #   for 10 s in the title menu and 10 s of play (panning and shooting), of
 #   the game and of the X server beside it, and the game's peak resident
@@ -30,7 +31,7 @@
 #
 # Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
 #                         [--markdown FILE] [--sessions-only | --timedemo-only]
-#                         [--against COMMIT]
+#                         [--against COMMIT] [--page DIR]
 #   --build DIR        the CMake build directory (default: build)
 #   --repetitions N    benchmark repetitions and start-up runs (default 5)
 #   --sessions N       runs of each session (default 3)
@@ -38,6 +39,7 @@
 #   --sessions-only    only the sessions of the real executable (a minute or two)
 #   --timedemo-only    only the timedemos (a minute or two)
 #   --against COMMIT   also the sessions and timedemos of COMMIT's game ("before")
+#   --page DIR         also the timedemo of the browser build in DIR (build-web/page)
 # Needs: a build of all targets, Xvfb, xdotool, python3.
 set -e
 cd "$(dirname "$0")/.."
@@ -49,6 +51,7 @@ MARKDOWN=
 SESSIONS_ONLY=
 TIMEDEMO_ONLY=
 AGAINST=
+PAGE=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) BUILD=$2; shift 2 ;;
@@ -57,6 +60,7 @@ while [ $# -gt 0 ]; do
     --markdown) MARKDOWN=$2; shift 2 ;;
     --sessions-only) SESSIONS_ONLY=1; shift ;;
     --timedemo-only) TIMEDEMO_ONLY=1; shift ;;
+    --page) PAGE=$(cd "$2" && pwd); shift 2 ;;
     --against) AGAINST=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--repetitions N] [--sessions N] [--markdown FILE]" \
             "[--sessions-only | --timedemo-only] [--against COMMIT]" >&2
@@ -259,6 +263,11 @@ timedemos() {
     timedemo 1080 "$RUN" "$DEMO"
     [ -z "$AGAINST_RUN" ] || timedemo before-1080 "$AGAINST_RUN" "$DEMO_FORMAT1"
     stop_x
+    if [ -n "$PAGE" ]; then
+        [ -d "$ROOT/tests/web/node_modules/puppeteer-core" ] ||
+            (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error) >&2
+        node "$ROOT/tests/web/timedemo.mjs" "$PAGE" "$DEMO" >>"$OUT/timedemo-page" || true
+    fi
 }
 
 cut -d' ' -f1-3 /proc/loadavg >"$OUT/load-before"

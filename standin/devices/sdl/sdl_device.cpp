@@ -97,7 +97,7 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     const PassWaits waits = WaitsOf(d.pace, inputScreen ? PassScreen::Menu : PassScreen::Play);
     if (d.idle.presented(sameFrame, input, inputScreen, d.input.hasControllers()) &&
         waits.idleInput)
-        host::WaitForInput(IdleScreen::kLongestWaitMs);
+        host::WaitForInput();
     // A pass that waits for nothing never hands control back by itself: a
     // page gets it now and then all the same, or it could draw nothing.
     if (!waits.any())
@@ -106,6 +106,10 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
 
 void SdlDevice::waitVerticalBlank() {
     if (!WaitsOf(impl_->pace, PassScreen::Play).verticalBlank)
+        return;
+    // In play the frame clock paces the pass; where it wakes once a frame,
+    // a blank of our own before it would be a second wake-up.
+    if (host::WakesOncePerFrame() && !GameShowsInputScreen())
         return;
     if (!impl_->video.presentWaitsForBlank())
         impl_->clock.waitSixtieth();
