@@ -221,7 +221,7 @@ for key, label in [("headless", "start-up to title frame, headless"),
     v = startup[key]
     summary.append([label, fmt(v, 1, " ms"), "< 200 ms", verdict(None if v is None else v < 200)])
 for state, label in [("play", "CPU while playing"), ("menu", "CPU in the title menu")]:
-    v = cpu[(state, "game")]
+    v = cpu.get((state, "game"))
     summary.append([label, fmt(v, 1, " %"), "<= 10 %", verdict(None if v is None else v <= 10)])
 for state, label in [("play", "CPU while playing, 1920x1080 scaled"),
                      ("menu", "CPU in the title menu, 1920x1080 scaled")]:
@@ -246,7 +246,7 @@ v = startup["opengl"]
 summary.append(["start-up, OpenGL forced", fmt(v, 1, " ms"), "(comparison)", ""])
 for state, label in [("play", "CPU while playing, OpenGL forced"),
                      ("menu", "CPU in the title menu, OpenGL forced")]:
-    summary.append([label, fmt(cpu[(state, "opengl")], 1, " %"), "(comparison)", ""])
+    summary.append([label, fmt(cpu.get((state, "opengl")), 1, " %"), "(comparison)", ""])
 summary.append(["peak resident memory, OpenGL forced", fmt(peak.get("opengl"), 1, " MB"),
                 "(comparison)", ""])
 tables.insert(0, ("Summary", ["measure", "figure", "target", "met"], summary))
