@@ -10,8 +10,9 @@
 // pumpEvents); the first record holds what start-up read before that.
 #pragma once
 
-#include <standin/device.h>
+#include <standin/input_reads.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
