@@ -8,9 +8,14 @@
 # - the SDL device's present step per frame, in Xvfb;
 # - start-up to the first title frame, headless and with the real
 #   executable in Xvfb;
-# - the shipped demo played back as fast as it goes (--timedemo), on the
-#   headless device and with the real executable in Xvfb 1920 x 1080:
-#   passes per second and the 50th/95th/99th percentile pass times;
+# - the shipped demo played back as fast as it goes (--timedemo, which waits
+#   for nothing): on the headless device (without the tests' frame
+#   checksums), through SDL's dummy video driver and with the real
+#   executable in Xvfb at 1024 x 768 and 1920 x 1080: passes per second and
+#   the 50th/95th/99th percentile pass times; with --against, the other
+#   commit's game beside it in the same run (given the demo in the format it
+#   reads); with --page, the browser build's timedemo too (the page's
+#   "?timedemo" in Debian's chromium, tests/web/timedemo.mjs);
 # - the real executable in Xvfb, driven by xdotool: CPU time over wall time
 #   for 10 s in the title menu and 10 s of play (panning and shooting), of
 #   the game and of the X server beside it, and the game's peak resident
@@ -25,13 +30,16 @@
 # other, so that both are measured on the same machine at the same time.
 #
 # Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
-#                         [--markdown FILE] [--sessions-only] [--against COMMIT]
+#                         [--markdown FILE] [--sessions-only | --timedemo-only]
+#                         [--against COMMIT] [--page DIR]
 #   --build DIR        the CMake build directory (default: build)
 #   --repetitions N    benchmark repetitions and start-up runs (default 5)
 #   --sessions N       runs of each session (default 3)
 #   --markdown FILE    also write the table as Markdown to FILE
 #   --sessions-only    only the sessions of the real executable (a minute or two)
-#   --against COMMIT   also the sessions of COMMIT's game (before-1080 and before)
+#   --timedemo-only    only the timedemos (a minute or two)
+#   --against COMMIT   also the sessions and timedemos of COMMIT's game ("before")
+#   --page DIR         also the timedemo of the browser build in DIR (build-web/page)
 # Needs: a build of all targets, Xvfb, xdotool, python3.
 set -e
 cd "$(dirname "$0")/.."
@@ -41,7 +49,9 @@ REPETITIONS=5
 SESSIONS=3
 MARKDOWN=
 SESSIONS_ONLY=
+TIMEDEMO_ONLY=
 AGAINST=
+PAGE=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) BUILD=$2; shift 2 ;;
@@ -49,9 +59,11 @@ while [ $# -gt 0 ]; do
     --sessions) SESSIONS=$2; shift 2 ;;
     --markdown) MARKDOWN=$2; shift 2 ;;
     --sessions-only) SESSIONS_ONLY=1; shift ;;
+    --timedemo-only) TIMEDEMO_ONLY=1; shift ;;
+    --page) PAGE=$(cd "$2" && pwd); shift 2 ;;
     --against) AGAINST=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--repetitions N] [--sessions N] [--markdown FILE]" \
-            "[--sessions-only] [--against COMMIT]" >&2
+            "[--sessions-only | --timedemo-only] [--against COMMIT]" >&2
        exit 2 ;;
     esac
 done
@@ -59,9 +71,12 @@ BUILD=$(cd "$BUILD" && pwd)
 RUN=$BUILD/run
 PROBE=$BUILD/libkastellon-present-probe.so
 NEEDED="$PROBE $RUN/Kastellon $RUN/Bilder"
-[ -n "$SESSIONS_ONLY" ] ||
+if [ -n "$TIMEDEMO_ONLY" ]; then
+    NEEDED="$RUN/Kastellon $RUN/Bilder $BUILD/kastellon-headless-demo"
+elif [ -z "$SESSIONS_ONLY" ]; then
     NEEDED="$NEEDED $BUILD/kastellon_bench $BUILD/kastellon-startup $BUILD/kastellon-headless-title
             $BUILD/kastellon-headless-demo"
+fi
 DEMO=$ROOT/data/demos/whole-game.kdemo
 for needed in $NEEDED; do
     [ -e "$needed" ] || { echo "missing $needed: build all targets first" >&2; exit 1; }
@@ -93,19 +108,27 @@ if [ -n "$AGAINST" ]; then
         command -v ccache >/dev/null &&
             launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
         cmake -S "$dir/src" -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DBUILD_TESTING=OFF $launcher >"$dir/build.log" 2>&1 &&
+            -DBUILD_TESTING=ON $launcher >"$dir/build.log" 2>&1 &&
             cmake --build "$dir/build" -j2 --target Kastellon assets >>"$dir/build.log" 2>&1 || {
             tail -20 "$dir/build.log" >&2
             echo "--against: $AGAINST does not build (log: $dir/build.log)" >&2
             exit 1
         }
+        # Its headless timedemo where it has the tool.
+        cmake --build "$dir/build" -j2 --target kastellon-headless-demo >>"$dir/build.log" 2>&1 ||
+            true
     fi
+    AGAINST_TOOL=$dir/build/kastellon-headless-demo
 fi
 
 # A private X server of the given size (WIDTHxHEIGHT); sets DISPLAY. At exit
 # the game and the server are stopped and the work folder removed.
 . "$ROOT/scripts/xserver.sh"
 OUT=$(mktemp -d)
+# The shipped demo as a build of before the demo's format 2 reads it: the
+# same records in format 1, without the end line.
+DEMO_FORMAT1=$OUT/whole-game-format1.kdemo
+sed -e '2s/^format 2$/format 1/' -e '/^end /d' "$DEMO" >"$DEMO_FORMAT1"
 # LD_PRELOAD splits its list at spaces: the probe is preloaded from a copy
 # in a folder whose path has none, wherever the build is.
 cp "$PROBE" "$OUT/present-probe.so"
@@ -217,8 +240,42 @@ bench() {
     }
 }
 
+# The timedemo of the shipped demo by the real executable of RUN_DIR,
+# appended to timedemo-NAME; the environment's settings come after.
+timedemo() {
+    name=$1 dir=$2 demo=$3
+    shift 3
+    (cd "$dir" && env "$@" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+        ./Kastellon --timedemo "$demo" 2>/dev/null) >>"$OUT/timedemo-$name" || true
+}
+# Every timedemo once: this build's and, with --against, the other's.
+timedemos() {
+    (cd "$RUN" && "$BUILD/kastellon-headless-demo" --bench "$DEMO") >>"$OUT/timedemo-headless"
+    [ -z "$AGAINST_RUN" ] || [ ! -x "$AGAINST_TOOL" ] ||
+        (cd "$AGAINST_RUN" && "$AGAINST_TOOL" "$DEMO_FORMAT1") >>"$OUT/timedemo-before-headless"
+    timedemo dummy "$RUN" "$DEMO" SDL_VIDEODRIVER=dummy
+    [ -z "$AGAINST_RUN" ] ||
+        timedemo before-dummy "$AGAINST_RUN" "$DEMO_FORMAT1" SDL_VIDEODRIVER=dummy
+    start_x 1024x768
+    timedemo 768 "$RUN" "$DEMO"
+    [ -z "$AGAINST_RUN" ] || timedemo before-768 "$AGAINST_RUN" "$DEMO_FORMAT1"
+    start_x 1920x1080
+    timedemo 1080 "$RUN" "$DEMO"
+    [ -z "$AGAINST_RUN" ] || timedemo before-1080 "$AGAINST_RUN" "$DEMO_FORMAT1"
+    stop_x
+    if [ -n "$PAGE" ]; then
+        [ -d "$ROOT/tests/web/node_modules/puppeteer-core" ] ||
+            (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error) >&2
+        node "$ROOT/tests/web/timedemo.mjs" "$PAGE" "$DEMO" >>"$OUT/timedemo-page" || true
+    fi
+}
+
 cut -d' ' -f1-3 /proc/loadavg >"$OUT/load-before"
-if [ -z "$SESSIONS_ONLY" ]; then
+if [ -n "$TIMEDEMO_ONLY" ]; then
+    echo "Timedemo of the shipped demo ($REPETITIONS runs each) ..." >&2
+    for _ in $(seq 1 "$REPETITIONS"); do timedemos; done
+fi
+if [ -z "$SESSIONS_ONLY" ] && [ -z "$TIMEDEMO_ONLY" ]; then
 echo "Benchmarks ($REPETITIONS repetitions) ..." >&2
 start_x 1024x768
 bench bench "$BUILD/kastellon_bench" --benchmark_min_time=0.2
@@ -240,12 +297,9 @@ for _ in $(seq 1 "$REPETITIONS"); do
 done
 
 echo "Timedemo of the shipped demo ($REPETITIONS runs each) ..." >&2
-start_x 1920x1080
-for _ in $(seq 1 "$REPETITIONS"); do
-    (cd "$RUN" && "$BUILD/kastellon-headless-demo" "$DEMO") >>"$OUT/timedemo-headless"
-    (cd "$RUN" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null         ./Kastellon --timedemo "$DEMO" 2>/dev/null) >>"$OUT/timedemo-1080"
-done
+for _ in $(seq 1 "$REPETITIONS"); do timedemos; done
 fi
+if [ -z "$TIMEDEMO_ONLY" ]; then
 
 echo "Sessions in Xvfb 1024x768 ($SESSIONS of each, 25 s each) ..." >&2
 [ -n "$SESSIONS_ONLY" ] && start_x 1024x768
@@ -272,6 +326,7 @@ for _ in $(seq 1 "$SESSIONS"); do
     fi
 done
 stop_x
+fi
 
 uname -m >"$OUT/machine"
 grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' >>"$OUT/machine"

@@ -127,8 +127,9 @@ tables.append(("Start-up: process start to the first title frame shown (ms, medi
                 ["SDL in Xvfb 1024x768, OpenGL forced", fmt(startup["opengl"], 1)]]))
 
 # ---- Timedemo ----
-# Lines of --timedemo: "timedemo: P of P passes in S s, R passes/s; pass
-# times 50% A ms, 95% B ms, 99% C ms; final state H".
+# Lines of --timedemo: "timedemo: P of P passes played in S s, R passes/s;
+# pass times 50% A ms, 95% B ms, 99% C ms; final state H, ended as recorded"
+# (older builds: "P of P passes in ...").
 def timedemo(name):
     path = os.path.join(out, f"timedemo-{name}")
     figures = []
@@ -143,7 +144,19 @@ def timedemo(name):
 
 frame_ms = cpu_us("BM_PlayFrame/0")
 rows = []
-for label, name in [("headless", "headless"), ("SDL in Xvfb 1920x1080", "1080")]:
+against = open(os.path.join(out, "against")).read().strip() if os.path.exists(
+    os.path.join(out, "against")) else "before"
+for label, name in [("headless (no frame checksums)", "headless"),
+                    ("SDL's dummy video driver", "dummy"),
+                    ("SDL in Xvfb 1024x768", "768"),
+                    ("SDL in Xvfb 1920x1080", "1080"),
+                    ("the page in chromium (headless)", "page"),
+                    (f"{against}: headless (as its tool runs)", "before-headless"),
+                    (f"{against}: SDL's dummy video driver", "before-dummy"),
+                    (f"{against}: SDL in Xvfb 1024x768", "before-768"),
+                    (f"{against}: SDL in Xvfb 1920x1080", "before-1080")]:
+    if not os.path.exists(os.path.join(out, f"timedemo-{name}")):
+        continue
     rate, p50, p95, p99 = timedemo(name)
     rows.append([label, fmt(rate, 1), fmt(p50, 3), fmt(p95, 3), fmt(p99, 3),
                  fmt(None if frame_ms is None else frame_ms / 1000, 3)])
@@ -208,7 +221,7 @@ for key, label in [("headless", "start-up to title frame, headless"),
     v = startup[key]
     summary.append([label, fmt(v, 1, " ms"), "< 200 ms", verdict(None if v is None else v < 200)])
 for state, label in [("play", "CPU while playing"), ("menu", "CPU in the title menu")]:
-    v = cpu[(state, "game")]
+    v = cpu.get((state, "game"))
     summary.append([label, fmt(v, 1, " %"), "<= 10 %", verdict(None if v is None else v <= 10)])
 for state, label in [("play", "CPU while playing, 1920x1080 scaled"),
                      ("menu", "CPU in the title menu, 1920x1080 scaled")]:
@@ -233,7 +246,7 @@ v = startup["opengl"]
 summary.append(["start-up, OpenGL forced", fmt(v, 1, " ms"), "(comparison)", ""])
 for state, label in [("play", "CPU while playing, OpenGL forced"),
                      ("menu", "CPU in the title menu, OpenGL forced")]:
-    summary.append([label, fmt(cpu[(state, "opengl")], 1, " %"), "(comparison)", ""])
+    summary.append([label, fmt(cpu.get((state, "opengl")), 1, " %"), "(comparison)", ""])
 summary.append(["peak resident memory, OpenGL forced", fmt(peak.get("opengl"), 1, " MB"),
                 "(comparison)", ""])
 tables.insert(0, ("Summary", ["measure", "figure", "target", "met"], summary))

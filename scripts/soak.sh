@@ -10,10 +10,51 @@
 #
 #   scripts/soak.sh [PLAY_FRAMES] [VALGRIND_PLAY_FRAMES]   (default 100000 5000)
 #
+# With --timedemo, instead: the shipped demo played with --timedemo through
+# SDL's dummy video driver in a loop for SECONDS (default 600), by the real
+# executable built with the sanitizers (any memory error or leak at the end
+# of a run fails it); every run must end as recorded. The peak resident
+# memory of each run is sampled; the first and the last runs' are printed.
+#
+#   scripts/soak.sh --timedemo [SECONDS]
+#
 # KASTELLON_SOAK_SEED picks another player. Builds into build-sanitize and
 # build (KASTELLON_SANITIZE_BUILD, KASTELLON_BUILD to change). Needs valgrind.
 set -e
 cd "$(dirname "$0")/.."
+if [ "$1" = --timedemo ]; then
+    seconds=${2:-600}
+    case "$seconds" in '' | *[!0-9]*) echo "soak.sh: --timedemo takes seconds" >&2; exit 2 ;; esac
+    build=${KASTELLON_SANITIZE_BUILD:-build-sanitize}
+    root=$(pwd)
+    demo=$root/data/demos/whole-game.kdemo
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTELLON_SANITIZE=ON >/dev/null
+    cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target Kastellon assets >/dev/null
+    log=$(mktemp)
+    trap 'rm -f "$log"' EXIT
+    end=$(($(date +%s) + seconds))
+    runs=0 first= last= most=0
+    echo "== the shipped demo's timedemo in a loop for $seconds s, with the sanitizers"
+    while [ "$(date +%s)" -lt "$end" ]; do
+        runs=$((runs + 1))
+        if ! (cd "$build/run" && ASAN_OPTIONS=detect_leaks=1 \
+            LSAN_OPTIONS=suppressions="$root/scripts/lsan-suppressions.txt" \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 SDL_VIDEODRIVER=dummy \
+            SDL_AUDIODRIVER=dummy /usr/bin/time -f 'peak %M KB' ./Kastellon --timedemo "$demo") \
+            >"$log" 2>&1 || ! grep -q 'ended as recorded' "$log"; then
+            tail -30 "$log"
+            echo "FAILED: run $runs of the timedemo"
+            exit 1
+        fi
+        kb=$(sed -n 's/^peak \([0-9]*\) KB$/\1/p' "$log")
+        [ -n "$first" ] || first=$kb
+        last=$kb
+        [ "$kb" -gt "$most" ] && most=$kb
+        [ $((runs % 20)) -eq 1 ] && echo "run $runs: $(grep '^timedemo: ' "$log" | cut -d';' -f1), peak $kb KB"
+    done
+    echo "soak: $runs runs, each ended as recorded with no error or leak; peak memory first $first KB, last $last KB, most $most KB"
+    exit 0
+fi
 frames=${1:-100000}
 valgrind_frames=${2:-5000}
 sanitize_build=${KASTELLON_SANITIZE_BUILD:-build-sanitize}

@@ -8,8 +8,11 @@
 #include "standin/settings/settings.h"
 #ifdef __EMSCRIPTEN__
 #include "standin/settings/web_settings.h"
+
+#include <emscripten.h>
 #endif
 #include "standin/demo/demo_device.h"
+#include "standin/pacing/pass_waits.h"
 #include "standin/game_state_hash.h"
 #include "standin/words/screen_words.h"
 
@@ -29,6 +32,11 @@
 #include <unistd.h>
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The demo playing in the page, for its "Stop" button.
+standin::DemoPlayer* pagePlayer = nullptr;
+#endif
 
 bool HoldsGameData(const std::string& directory) {
     struct stat info;
@@ -96,10 +104,11 @@ void PrintUsage(std::FILE* out, const std::string& program,
                  "  --config FILE read and keep the settings in FILE\n"
                  "  --settings    show the settings file's path and every setting, then exit\n"
                  "  --record FILE      play and record the game into the demo FILE\n"
-                 "  --playback FILE    play the demo FILE back at the game's pace, then print\n"
-                 "                     its passes and a hash of the final game state\n"
+                 "  --playback FILE    play the demo FILE back at its recorded pace (Escape\n"
+                 "                     stops it), then print the passes played, the final\n"
+                 "                     state's check and whether it ended as recorded\n"
                  "  --timedemo FILE    play the demo FILE back as fast as possible, then print\n"
-                 "                     passes, seconds, passes per second and pass times\n"
+                 "                     passes, seconds, passes per second and pass times too\n"
                  "  --help        show this help and exit\n"
                  "  --version     show the name and version and exit\n"
                  "\n",
@@ -176,12 +185,22 @@ struct DemoOptions {
         return true;
     }
 
+    // How the game's passes wait: a demo's clock or none at all.
+    standin::Pace pace() const {
+        if (mode == Mode::Playback)
+            return standin::Pace::Recorded;
+        return mode == Mode::Timedemo ? standin::Pace::Unpaced : standin::Pace::Live;
+    }
+
     // The device the game is given.
     standin::Device* wrap(standin::Device* device) {
         if (mode == Mode::Record)
             recorder = std::make_unique<standin::DemoRecorder>(*device, writer, demo.header.seed);
         else if (mode != Mode::None)
-            player = std::make_unique<standin::DemoPlayer>(*device, demo, mode == Mode::Playback);
+            player = std::make_unique<standin::DemoPlayer>(*device, demo, pace());
+#ifdef __EMSCRIPTEN__
+        pagePlayer = player.get();
+#endif
         if (recorder)
             return recorder.get();
         return player ? static_cast<standin::Device*>(player.get()) : device;
@@ -189,8 +208,11 @@ struct DemoOptions {
 
     // After the game: the recording named, or the playback's line printed.
     bool finish(const std::string& program) {
+#ifdef __EMSCRIPTEN__
+        pagePlayer = nullptr;
+#endif
         std::string error;
-        if (recorder && !recorder->finish(&error)) {
+        if (recorder && !recorder->finish(standin::GameStateHashText(), &error)) {
             std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
             return false;
         }
@@ -203,6 +225,14 @@ struct DemoOptions {
 };
 
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's "Stop": the demo playing ends as Escape ends it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kastellon_stop_demo() {
+    if (pagePlayer)
+        pagePlayer->stop();
+}
+#endif
 
 int main(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
@@ -304,6 +334,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         });
 #endif
+        device.setPace(demo.pace());
         standin::SetCurrentDevice(demo.wrap(&device));
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);

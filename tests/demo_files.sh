@@ -17,7 +17,7 @@ good_record='c0 f1 l0x3 d0 t1,1x29 k m0,0,0'
 printf '%s\n%s\n' "$header" "$good_record" >good.kdemo
 : >empty.kdemo
 printf 'KASTELLON SAVE\nformat 1\n' >magic.kdemo
-printf '%s\n' "$header" | sed 's/^format 1$/format 2/' >version.kdemo
+printf '%s\n' "$header" | sed 's/^format 1$/format 3/' >version.kdemo
 printf 'KASTELLON DEMO\nformat 1\ngame 0.1\n' >header.kdemo
 printf '%s\n%s' "$header" "$good_record" >cut.kdemo
 printf '%s\nc0 k300 m0,0,0\n' "$header" >key.kdemo
@@ -26,6 +26,7 @@ printf '%s\nc0 z1\n' "$header" >kind.kdemo
 printf '%s\nt1x99999999\n' "$header" >count.kdemo
 printf '%s\nt99999999999\n' "$header" >value.kdemo
 printf '%s\nc0 c1\n' "$header" >twice.kdemo
+printf '%s\nf2\n' "$header" >focus.kdemo
 cp good.kdemo huge.kdemo && truncate -s 300M huge.kdemo
 mkdir folder.kdemo
 
@@ -45,7 +46,7 @@ expect --playback empty.kdemo 'empty.kdemo: the file is empty, not a demo'
 expect --playback magic.kdemo \
     'magic.kdemo: not a demo file (the first line is not "KASTELLON DEMO")'
 expect --playback version.kdemo \
-    'version.kdemo: the demo is in format version 2; this program reads version 1'
+    'version.kdemo: the demo is in format version 3; this program reads versions 1 to 2'
 expect --timedemo header.kdemo \
     'header.kdemo: the header is cut short (the file ends before its "seed" line)'
 expect --playback cut.kdemo 'cut.kdemo: line 6: the last record is cut short (no end of line)'
@@ -54,6 +55,7 @@ expect --playback mouse.kdemo 'mouse.kdemo: line 6: a mouse read is not dx,dy,bu
 expect --playback kind.kdemo "kind.kdemo: line 6: a record has a field of unknown kind 'z'"
 expect --timedemo count.kdemo "count.kdemo: line 6: a run's count is not from 1 to 1000000"
 expect --playback value.kdemo 'value.kdemo: line 6: a value is not a number from 0 to 4294967295'
+expect --playback focus.kdemo 'focus.kdemo: line 6: a value is not a number from 0 to 1'
 expect --playback twice.kdemo "twice.kdemo: line 6: a record has two 'c' fields"
 expect --playback huge.kdemo 'huge.kdemo: larger than 256 MiB, more than any demo holds'
 expect --playback folder.kdemo 'folder.kdemo: cannot read: Is a directory'

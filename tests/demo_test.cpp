@@ -168,7 +168,7 @@ void RecordInChild(const std::string& demoPath, const std::string& hashPath) {
         for (uint64_t hash : hashing.hashes)
             std::fprintf(out, "%016llx\n", (unsigned long long)hash);
         std::fclose(out);
-        _exit(recorder.finish(&error) ? 0 : 4);
+        _exit(recorder.finish(standin::GameStateHashText(), &error) ? 0 : 4);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -190,7 +190,7 @@ TEST(DemoTest, AGameRecordedPlaysBackPassForPass) {
 
     standin::HeadlessDevice headless;
     headless.calendarTime = 5; // the demo's seed counts, not the device's
-    standin::DemoPlayer player(headless, demo, false);
+    standin::DemoPlayer player(headless, demo, standin::Pace::Unpaced);
     HashEachPass hashing(player);
     standin::SetCurrentDevice(&hashing);
     WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
@@ -202,6 +202,9 @@ TEST(DemoTest, AGameRecordedPlaysBackPassForPass) {
         played << std::hex << std::setfill('0') << std::setw(16) << hash << '\n';
     EXPECT_EQ(played.str(), ReadAll(hashPath));
     EXPECT_EQ(player.passes(), player.recordedPasses());
+    EXPECT_EQ(demo.endState, standin::GameStateHashText());
+    EXPECT_NE(player.summary(false, standin::GameStateHashText()).find(", ended as recorded"),
+              std::string::npos);
     EXPECT_GT(score, 0);
     EXPECT_EQ(programRunning, 0);
 }

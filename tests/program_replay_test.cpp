@@ -39,7 +39,7 @@ class ProgramReplayTest : public GameTest {
         std::string error;
         const std::string demoPath = std::string(KASTELLON_TEST_DATA) + "/program_replay.kdemo";
         ASSERT_TRUE(standin::ReadDemoFile(demoPath, &demo, &error)) << error;
-        standin::DemoPlayer player(device, demo, false);
+        standin::DemoPlayer player(device, demo, standin::Pace::Unpaced);
         if (throughPlayer) {
             standin::SetCurrentDevice(&player);
         } else {

@@ -43,10 +43,11 @@ struct Frame {
 // Runs `frames` frames; `work(n)` is frame n's work before its present.
 // Long sleeps end `late`; the pacer steps through `margin` milliseconds.
 std::vector<Frame> RunLoop(int frames, const std::function<Micros(int)>& work,
-                           Micros late = Micros(0), uint64_t margin = TickPacer::kMargin) {
+                           Micros late = Micros(0), uint64_t margin = TickPacer::kMargin,
+                           TickPacer::Wake wake = TickPacer::Wake::Stepped) {
     SimulatedClock clock;
     clock.lateLongSleeps = late;
-    TickPacer pacer(clock, margin);
+    TickPacer pacer(clock, margin, wake);
     std::vector<Frame> result;
     for (int n = 0; n < frames; ++n) {
         Frame frame;
@@ -96,6 +97,57 @@ TEST(TickPacer, SteadyFramesEndOnTimeWithFewSleeps) {
         // The first frames, before the rhythm is known, sleep every
         // millisecond.
         EXPECT_GE(frames[0].sleeps, 25);
+    }
+}
+
+TEST(TickPacer, WakingAtTheFrameEndSleepsOnceAFrame) {
+    struct Case {
+        const char* name;
+        std::function<Micros(int)> work;
+        Micros late; // how late each long sleep ends
+    } cases[] = {
+        {"2 ms of work", [](int) { return Micros(2000); }, Micros(0)},
+        {"between 1 and 9 ms", [](int n) { return Micros(1000 + (n * 1377) % 8000); }, Micros(0)},
+        {"1 ms and 3 ms by turns, sleeps 2.5 ms late",
+         [](int n) { return Micros(n % 2 ? 3000 : 1000); }, Micros(2500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Frame> frames =
+            RunLoop(200, c.work, c.late, TickPacer::kBrowserMargin, TickPacer::Wake::AtFrameEnd);
+        const uint64_t lateMs = uint64_t(c.late.count() + 999) / 1000;
+        for (size_t n = 0; n < frames.size(); ++n) {
+            SCOPED_TRACE(n);
+            // On time, or late by no more than one sleep's lateness, and
+            // never later and later (a late wake is not learnt).
+            EXPECT_GE(frames[n].end, frames[n].start + 30);
+            EXPECT_LE(frames[n].end, frames[n].start + 30 + lateMs);
+            if (n >= 3) {
+                EXPECT_EQ(frames[n].sleeps, 1);
+            }
+        }
+    }
+}
+
+TEST(TickPacer, WakingAtTheFrameEndRelearnsALongerFrame) {
+    // The game's frame wait grows from 30 to 40 ms at frame 50: that frame
+    // wakes at the old end, steps on to the new one, and from the next but
+    // one frame on wakes once again.
+    SimulatedClock clock;
+    TickPacer pacer(clock, TickPacer::kBrowserMargin, TickPacer::Wake::AtFrameEnd);
+    for (int n = 0; n < 60; ++n) {
+        const uint64_t length = n < 50 ? 30 : 40;
+        const int sleepsBefore = clock.sleeps;
+        const uint64_t start = pacer.read();
+        clock.pass(Micros(1500));
+        pacer.presented();
+        uint64_t read;
+        while ((read = pacer.read()) - start < length)
+            clock.pass(Micros(2));
+        EXPECT_EQ(read, start + length) << "frame " << n;
+        if (n >= 53) {
+            EXPECT_EQ(clock.sleeps - sleepsBefore, 1) << "frame " << n;
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // and the SDL device can be compared on one demo. Run it from a directory
 // holding the pictures and sounds. With --trace, one line for each pass on
 // standard error: the screens, the crosshair, the pan, ammunition and score.
-// Usage: kastellon-headless-demo [--trace] FILE
+// With --bench the frames are not checksummed (only the tests need that), so
+// the figures are the game's and the stand-in's alone.
+// Usage: kastellon-headless-demo [--trace | --bench] FILE
 #include <windows.h>
 
 #include "standin/demo/demo_device.h"
@@ -38,8 +40,9 @@ class TracePasses : public standin::WrappingDevice {
 
 int main(int argc, char** argv) {
     bool trace = argc == 3 && !std::strcmp(argv[1], "--trace");
-    if (argc != 2 && !trace) {
-        std::fprintf(stderr, "Usage: kastellon-headless-demo [--trace] FILE\n");
+    bool bench = argc == 3 && !std::strcmp(argv[1], "--bench");
+    if (argc != 2 && !trace && !bench) {
+        std::fprintf(stderr, "Usage: kastellon-headless-demo [--trace | --bench] FILE\n");
         return 2;
     }
     standin::Demo demo;
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
     }
     standin::HeadlessDevice headless;
     headless.captureAudio = false;
-    standin::DemoPlayer player(headless, demo, false);
+    headless.checkFrames = !bench;
+    standin::DemoPlayer player(headless, demo, standin::Pace::Unpaced);
     TracePasses tracing(player);
     standin::SetCurrentDevice(trace ? static_cast<standin::Device*>(&tracing) : &player);
     int result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);

@@ -5,19 +5,28 @@
 
 namespace standin {
 
+namespace {
+
+// The key that stops a playback: Escape, by its DirectInput code (the
+// player's own key for the menu, where the bindings move it).
+constexpr int kStopKey = 0x01;
+
+} // namespace
+
 // ---- DemoRecorder ----
 
-bool DemoRecorder::finish(std::string* error) {
+bool DemoRecorder::finish(const std::string& endState, std::string* error) {
+    // A record refused stops the recording there; finish() says why.
     writer_.add(record_);
     record_ = InputRecord();
-    return writer_.finish(error);
+    return writer_.finish(endState, error);
 }
 
 void DemoRecorder::pumpEvents() {
-    // A pass begins: the reads so far are the last pass's record.
+    // A pass begins: the reads so far are the last pass's record. A failed
+    // write is kept by the writer and reported when the recording ends.
     writer_.add(record_);
     record_ = InputRecord();
-    ++passes_;
     inner_.pumpEvents();
 }
 
@@ -65,8 +74,9 @@ uint32_t DemoRecorder::ticks() {
 
 // ---- DemoPlayer ----
 
-DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, bool paced)
-    : WrappingDevice(inner), demo_(demo), paced_(paced), reads_(demo.records) {
+DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, Pace pace)
+    : WrappingDevice(inner), demo_(demo), waits_(WaitsOf(pace, PassScreen::Play)),
+      reads_(demo.records) {
     started_ = passStarted_ = Clock::now();
     over_ = reads_.over();
 }
@@ -77,8 +87,12 @@ double DemoPlayer::totalSeconds() const {
 
 std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const {
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %d of %d passes", timed ? "timedemo" : "playback",
-                  passes_, recordedPasses());
+    if (stopped_)
+        std::snprintf(line, sizeof line, "%s: stopped after %d of %d passes",
+                      timed ? "timedemo" : "playback", passes_, recordedPasses());
+    else
+        std::snprintf(line, sizeof line, "%s: %d of %d passes played",
+                      timed ? "timedemo" : "playback", passes_, recordedPasses());
     std::string text = line;
     if (timed) {
         std::vector<double> sorted = passSeconds_;
@@ -98,24 +112,38 @@ std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const 
                       percentile(0.95), percentile(0.99));
         text += line;
     }
-    return text + "; final state " + stateHash;
+    text += "; final state " + stateHash;
+    if (stopped_ || demo_.endState.empty())
+        return text;
+    if (demo_.endState == stateHash)
+        return text + ", ended as recorded";
+    return text + ", ended elsewhere: recorded " + demo_.endState + ", now " + stateHash;
+}
+
+void DemoPlayer::stop() {
+    if (!over_)
+        stopped_ = true;
+    over_ = true;
 }
 
 void DemoPlayer::waitVerticalBlank() {
-    if (paced_)
+    if (waits_.verticalBlank)
         inner_.waitVerticalBlank();
 }
 
 void DemoPlayer::sleepMilliseconds(uint32_t ms) {
-    if (paced_)
+    if (waits_.sleeps)
         inner_.sleepMilliseconds(ms);
 }
 
 void DemoPlayer::pumpEvents() {
     // The wrapped device's window stays alive; closing it ends the playback.
     inner_.pumpEvents();
-    if (inner_.takeCloseRequest())
-        over_ = true;
+    // The wrapped device's own input is read only for the key that stops.
+    uint8_t keys[256];
+    inner_.readKeyboard(keys);
+    if (inner_.takeCloseRequest() || (keys[kStopKey] & 0x80))
+        stop();
     if (over_)
         return;
     Clock::time_point now = Clock::now();
@@ -167,7 +195,7 @@ uint32_t DemoPlayer::ticks() {
     // game waiting on it never waits for ever.
     uint32_t step;
     now_ += reads_.tickStep(&step) ? step : 1;
-    if (!paced_)
+    if (!waits_.frameClock)
         return now_;
     if (!clockStarted_) {
         clockStarted_ = true;

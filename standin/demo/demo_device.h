@@ -11,6 +11,7 @@
 
 #include "demo_file.h"
 #include "recorded_reads.h"
+#include "standin/pacing/pass_waits.h"
 
 #include <standin/device.h>
 
@@ -20,7 +21,8 @@
 
 namespace standin {
 
-// Forwards everything to the wrapped device.
+// Forwards every call of the device interface to the wrapped device (a test
+// drives each call of device.h through it and fails on one not passed on).
 class WrappingDevice : public Device {
   public:
     explicit WrappingDevice(Device& inner) : inner_(inner) {}
@@ -52,6 +54,7 @@ class WrappingDevice : public Device {
     void pictureLoaded(const std::string& name, IDirectDrawSurface* surface) override {
         inner_.pictureLoaded(name, surface);
     }
+    void loadingFile() override { inner_.loadingFile(); }
     void messageBox(const std::string& text, const std::string& caption) override {
         inner_.messageBox(text, caption);
     }
@@ -70,9 +73,9 @@ class DemoRecorder : public WrappingDevice {
     DemoRecorder(Device& inner, DemoWriter& writer, int64_t seed)
         : WrappingDevice(inner), writer_(writer), seed_(seed) {}
 
-    // Writes the last record and gives the demo its name.
-    bool finish(std::string* error);
-    int passes() const { return passes_; }
+    // Writes the last record and the game state's check at the end
+    // (`endState`), and gives the demo its name.
+    bool finish(const std::string& endState, std::string* error);
 
     void pumpEvents() override;
     bool takeCloseRequest() override;
@@ -89,30 +92,35 @@ class DemoRecorder : public WrappingDevice {
     int64_t seed_;
     InputRecord record_;
     uint32_t lastTick_ = 0;
-    int passes_ = 0;
 };
 
-// Plays a demo back. Paced, the clock the game reads keeps to the wrapped
-// device's, so the game runs at its own speed; unpaced (a timedemo) the game
-// runs as fast as the machine allows: no frame waits and no sleeps, every
-// frame still drawn and presented. When the demo runs out, or the wrapped
-// device's window is asked to close, the game is asked to close.
+// Plays a demo back. At the recorded pace (Pace::Recorded) the demo's clock
+// is handed out no sooner than the wrapped device's own clock reaches it, so
+// the game runs at the speed it was recorded at; unpaced (a timedemo) the
+// game runs as fast as the machine allows. Which waits are made follows
+// pass_waits.h. When the demo runs out, the wrapped device's window is asked
+// to close or its Escape key is pressed, the game is asked to close.
 class DemoPlayer : public WrappingDevice {
   public:
-    DemoPlayer(Device& inner, const Demo& demo, bool paced);
+    DemoPlayer(Device& inner, const Demo& demo, Pace pace);
 
     // Passes played and the demo's own count (its records after the first,
     // which holds what start-up read).
     int passes() const { return passes_; }
     int recordedPasses() const { return demo_.records.empty() ? 0 : int(demo_.records.size()) - 1; }
-    // The wall-clock time of each pass but the last, in seconds, and the time
-    // from the first pass until now.
-    const std::vector<double>& passSeconds() const { return passSeconds_; }
+    // The time from the first pass until now, in seconds.
     double totalSeconds() const;
-    // The line printed when the game has ended: passes and the final state
-    // (`stateHash`); for a timedemo also the seconds, passes per second and
-    // the 50th, 95th and 99th percentile pass times.
+    // The line printed when the game has ended, in words: the passes played
+    // of those recorded, for a timedemo the seconds, passes per second and
+    // the 50th, 95th and 99th percentile pass times, and the game state's
+    // check at the end (`stateHash`), which two runs of a demo share when
+    // they ended alike. A demo that holds its recorded end says whether the
+    // game ended there: "ended as recorded" or "ended elsewhere: recorded X,
+    // now Y".
     std::string summary(bool timed, const std::string& stateHash) const;
+    // Ends the playback before the demo does (the player asked to stop):
+    // the game is asked to close, and the summary says how far it got.
+    void stop();
 
     void waitVerticalBlank() override;
     void pumpEvents() override;
@@ -130,9 +138,10 @@ class DemoPlayer : public WrappingDevice {
     using Clock = std::chrono::steady_clock;
 
     const Demo& demo_;
-    bool paced_;
+    PassWaits waits_;
     RecordedReads reads_;
     bool over_ = false;      // the demo ran out or the window was closed
+    bool stopped_ = false;   // the player stopped it (stop(), or the window closed)
     bool closeSent_ = false; // the game was asked to close for it
     uint32_t now_ = 0;
     bool clockStarted_ = false;

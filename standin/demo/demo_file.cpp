@@ -12,8 +12,8 @@ const char kMagic[] = "KASTELLON DEMO";
 // Bounds no real recording comes near; past them a file is taken as damaged
 // rather than read into memory or played for hours.
 constexpr uint64_t kMaxFileBytes = 256u << 20;
-constexpr size_t kMaxLineBytes = 64u << 10;
-constexpr uint32_t kMaxReadsPerRecord = 1000000;
+constexpr size_t kMaxLineBytes = kMaxDemoLineBytes;
+constexpr uint32_t kMaxReadsPerRecord = kMaxDemoReadsPerRecord;
 constexpr int32_t kMaxMotion = 1000000;
 constexpr size_t kMaxVersionBytes = 64;
 
@@ -37,7 +37,7 @@ class Cursor {
         uint64_t v = 0;
         while (at_ < end_ && text_[at_] >= '0' && text_[at_] <= '9') {
             uint64_t digit = uint64_t(text_[at_] - '0');
-            if (v > (max - digit) / 10)
+            if (digit > max || v > (max - digit) / 10)
                 return false;
             v = v * 10 + digit;
             ++at_;
@@ -162,11 +162,35 @@ bool HeaderValue(const std::string& line, const char* name, std::string* value) 
     return true;
 }
 
-bool Printable(const std::string& text) {
+// Printable ASCII; spaces only where `spaces`.
+bool Printable(const std::string& text, bool spaces = false) {
     for (char c : text)
-        if (c < 0x21 || c > 0x7e)
+        if (c < (spaces ? 0x20 : 0x21) || c > 0x7e)
             return false;
     return true;
+}
+
+bool HexState(const std::string& text) {
+    if (text.size() != 16)
+        return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// Why a record cannot be written as a line the reader takes, or "".
+std::string BeyondReader(const InputRecord& record, const std::string& line) {
+    const std::string most = std::to_string(kMaxReadsPerRecord);
+    for (const Runs* runs : {&record.closeRequests, &record.focus, &record.focusLosses,
+                             &record.displayLosses, &record.tickSteps})
+        if (ReadCount(*runs) > kMaxReadsPerRecord)
+            return "a pass read the same thing more than " + most + " times";
+    if (record.keyboards.size() > kMaxReadsPerRecord || record.mice.size() > kMaxReadsPerRecord)
+        return "a pass read the same thing more than " + most + " times";
+    if (line.size() > kMaxLineBytes)
+        return "a pass read more than a line of " + std::to_string(kMaxLineBytes) + " bytes holds";
+    return "";
 }
 
 } // namespace
@@ -313,14 +337,16 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
                 *error = where + "the format version is not a number";
                 return false;
             }
-            if (format != uint64_t(kDemoFormat)) {
+            if (format < uint64_t(kOldestDemoFormat) || format > uint64_t(kDemoFormat)) {
                 *error = "the demo is in format version " + std::to_string(format) +
-                         "; this program reads version " + std::to_string(kDemoFormat);
+                         "; this program reads versions " + std::to_string(kOldestDemoFormat) +
+                         " to " + std::to_string(kDemoFormat);
                 return false;
             }
         } else if (i == 1) {
-            if (value.size() > kMaxVersionBytes || !Printable(value)) {
-                *error = where + "the game version is not a short word";
+            if (value.size() > kMaxVersionBytes || !Printable(value, true)) {
+                *error = where + "the game version is not up to " +
+                         std::to_string(kMaxVersionBytes) + " printable characters";
                 return false;
             }
             demo->header.gameVersion = value;
@@ -351,6 +377,18 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
         if (line.size() > kMaxLineBytes) {
             *error = where + "a record longer than " + std::to_string(kMaxLineBytes) + " bytes";
             return false;
+        }
+        if (!demo->endState.empty()) {
+            *error = where + "a line after the \"end\" line";
+            return false;
+        }
+        if (line.compare(0, 4, "end ") == 0 || line == "end") {
+            if (!HexState(line.substr(line.size() > 4 ? 4 : line.size()))) {
+                *error = where + "the \"end\" line does not hold 16 hexadecimal digits";
+                return false;
+            }
+            demo->endState = line.substr(4);
+            continue;
         }
         demo->records.emplace_back();
         if (!ParseRecord(line, &demo->records.back(), error)) {
@@ -433,28 +471,37 @@ bool DemoWriter::open(const std::string& path, const DemoHeader& header, std::st
     return true;
 }
 
-bool DemoWriter::add(const InputRecord& record) {
-    if (!file_ || failed_)
-        return false;
+bool DemoWriter::write(const std::string& text) {
     // One write for each whole line, so that a recording killed between two
     // records leaves only whole records behind.
-    std::string line = FormatRecord(record) + '\n';
-    failed_ =
-        std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0;
-    return !failed_;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        fault_ = std::string("cannot write: ") + std::strerror(errno);
+    return fault_.empty();
 }
 
-bool DemoWriter::finish(std::string* error) {
+bool DemoWriter::add(const InputRecord& record) {
+    if (!file_ || !fault_.empty())
+        return false;
+    std::string line = FormatRecord(record);
+    fault_ = BeyondReader(record, line);
+    return fault_.empty() && write(line + '\n');
+}
+
+bool DemoWriter::finish(const std::string& endState, std::string* error) {
     if (!file_) {
         *error = path_ + ".part: the recording was not open";
         return false;
     }
     std::string part = path_ + ".part";
     std::string absolutePart = absolutePath_ + ".part";
+    if (fault_.empty() && !endState.empty())
+        write("end " + endState + '\n');
     bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (failed_ || !closed) {
-        *error = part + ": could not be written whole; the recording so far is kept there";
+    if (fault_.empty() && !closed)
+        fault_ = std::string("cannot write: ") + std::strerror(errno);
+    if (!fault_.empty()) {
+        *error = part + ": " + fault_ + "; the recording so far is kept there";
         return false;
     }
     if (std::rename(absolutePart.c_str(), absolutePath_.c_str()) != 0) {

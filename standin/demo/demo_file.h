@@ -2,12 +2,13 @@
 // can be read, compared and written by hand in a test.
 //
 //   KASTELLON DEMO            the magic line
-//   format 1                  the version of this format
+//   format 2                  the version of this format
 //   game 0.1                  the version of the game that recorded it
 //   seed 1766000000           what the calendar clock gave the game
 //   options window            how the display started: window or fullscreen
 //   c0 f1 l0 t12,1x29 k203 m3,-2,1
 //   ...                       one line for each record (input_record.h)
+//   end 96f04f81ff7c9ec6      the game state's check when the recording ended
 //
 // A record's fields, separated by one space, each a letter and its reads:
 //   c f l d  close requests, focus, focus losses, display losses: runs
@@ -16,6 +17,8 @@
 //   m        one mouse read: dx,dy,button (button 0 or 1)
 // A run is a value, or a value, x and how many reads in a row gave it
 // (1x29); runs are separated by commas. A record with no reads is "-".
+// The `end` line is optional (a hand-written demo, or one of format 1, has
+// none); nothing follows it.
 //
 // Demo files are outside input: the reader checks everything and reports
 // the first fault as one line naming the file. A recording is written to
@@ -32,7 +35,13 @@
 
 namespace standin {
 
-constexpr int kDemoFormat = 1;
+// The format written; the reader takes this one and the one before (which
+// had no `end` line).
+constexpr int kDemoFormat = 2;
+constexpr int kOldestDemoFormat = 1;
+// What the reader takes and so what the writer keeps to.
+constexpr size_t kMaxDemoLineBytes = 64u << 10;
+constexpr uint32_t kMaxDemoReadsPerRecord = 1000000;
 
 struct DemoHeader {
     std::string gameVersion;
@@ -43,6 +52,9 @@ struct DemoHeader {
 struct Demo {
     DemoHeader header;
     std::vector<InputRecord> records;
+    // The game state's check when the recording ended (16 hexadecimal
+    // digits), or "" when the demo does not say.
+    std::string endState;
 };
 
 // One line of a record, without its newline.
@@ -65,16 +77,20 @@ class DemoWriter {
 
     // Creates PATH.part and writes the header; `error` gets "PATH.part: why".
     bool open(const std::string& path, const DemoHeader& header, std::string* error);
-    // Appends one record, written through at once.
+    // Appends one record, written through at once. False, and nothing
+    // written from then on, when the record is beyond what the reader takes
+    // or the write failed; finish() then says why.
     bool add(const InputRecord& record);
-    // Closes the file and gives it its name.
-    bool finish(std::string* error);
-    bool isOpen() const { return file_ != nullptr; }
+    // Writes the `end` line with `endState` (none when ""), closes the file
+    // and gives it its name.
+    bool finish(const std::string& endState, std::string* error);
 
   private:
+    bool write(const std::string& text);
+
     std::FILE* file_ = nullptr;
     std::string path_, absolutePath_;
-    bool failed_ = false;
+    std::string fault_; // why the recording stopped; "" while it goes on
 };
 
 } // namespace standin

@@ -10,8 +10,9 @@
 // pumpEvents); the first record holds what start-up read before that.
 #pragma once
 
-#include <standin/device.h>
+#include <standin/input_reads.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,7 @@ inline void AddRead(Runs& runs, uint32_t value) {
         runs.push_back(Run{value, 1});
 }
 
+// How many reads the runs hold.
 inline uint64_t ReadCount(const Runs& runs) {
     uint64_t count = 0;
     for (const Run& run : runs)

@@ -5,7 +5,7 @@
 // on the screen (in the browser each pass also unwinds to the page and
 // back). Once such a screen has presented the same frame several times in a
 // row with no input event in between, its next pass would be the same
-// again: the device then waits for the next input event (or kLongestWaitMs)
+// again: the device then waits for the next input event, with no timer,
 // before the game goes on. The desktop and the page follow this one rule.
 // Play never waits: its picture changes without input.
 //
@@ -24,7 +24,6 @@ namespace standin {
 class IdleScreen {
   public:
     static constexpr int kQuietPresents = 3;
-    static constexpr uint32_t kLongestWaitMs = 250;
 
     // After each present: whether the device may wait for input now.
     // `sameFrame`: the frame equals the one presented before; `input`: an

@@ -16,6 +16,14 @@
 // before it ends late, by no more than the difference. A frame without a
 // wait (its work took longer than the wait was long), or a wait that was
 // over when its first sleep ended, makes the pacer forget them.
+//
+// Where every wake-up is dear (a page, whose every sleep is a timer and a
+// return to the browser), the pacer can instead wake once a frame
+// (Wake::AtFrameEnd). It then learns how long a frame lasts from the read
+// the frame began with (the last read before its present) to the read that
+// ended its wait, and sleeps from the wait's start straight to that end,
+// in one sleep. A frame that wanted longer (the game's wait went on after
+// it) steps a millisecond at a time as above, and its length is learnt.
 #pragma once
 
 #include <chrono>
@@ -46,7 +54,10 @@ class TickPacer {
     static constexpr uint64_t kMargin = 3;
     static constexpr uint64_t kBrowserMargin = 5;
 
-    explicit TickPacer(Clock& clock, uint64_t margin = kMargin) : clock_(clock), margin_(margin) {}
+    enum class Wake { Stepped, AtFrameEnd };
+
+    explicit TickPacer(Clock& clock, uint64_t margin = kMargin, Wake wake = Wake::Stepped)
+        : clock_(clock), margin_(margin), wake_(wake) {}
 
     // Milliseconds since the start; may sleep (see above).
     uint64_t read();
@@ -60,8 +71,13 @@ class TickPacer {
     bool waiting() const { return waiting_; }
 
   private:
+    // The millisecond a wait that began at `now` sleeps to at once, or `now`
+    // for none.
+    uint64_t firstWake(uint64_t now) const;
+
     Clock& clock_;
     uint64_t margin_;
+    Wake wake_;
     uint64_t lastTick_ = ~uint64_t(0);
     int readsThisTick_ = 0;
     bool waiting_ = false;   // reads have slept since the last present
@@ -71,6 +87,13 @@ class TickPacer {
     int sleepsThisWait_ = 0;
     uint64_t lengths_[2] = {}; // the last two waits' lengths in milliseconds
     int lengthsKnown_ = 0;
+    // Wake::AtFrameEnd: the last two reads, the current frame's first read,
+    // and the last two frames' lengths from it to the end of their waits.
+    uint64_t lastRead_ = 0, readBefore_ = 0;
+    bool frameStarted_ = false;
+    uint64_t frameStart_ = 0;
+    uint64_t frames_[2] = {};
+    int framesKnown_ = 0;
 };
 
 } // namespace standin

@@ -130,7 +130,10 @@ async function desktop(url) {
     check(`${name} fetched once`, fetched.filter((f) => f === name).length === 1, fetched.join(' '));
   check('no uncompressed download', !fetched.some((f) => /kastellon\.(wasm|data)$/.test(f)), fetched.join(' '));
   await sleep(500);
-  const idleWait = () => page.evaluate(() => Module.kastellonIdleWaitMs || 0);
+  // The waits over so far and the one under way (an idle wait has no timer:
+  // it lasts until input comes).
+  const idleWait = () => page.evaluate(() => (Module.kastellonIdleWaitMs || 0) +
+    (Module.kastellonIdleWaitBegan ? performance.now() - Module.kastellonIdleWaitBegan : 0));
   const before = await page.evaluate(() => window.testFrames);
   const waited0 = await idleWait();
   await sleep(2000);
@@ -520,11 +523,43 @@ async function demo(url) {
   ]);
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), chooser.accept([shippedDemo])]);
   step = 'demo: the playback';
+  // Once the demo has started a game: the visitor's file is named, the
+  // picture is not covered, and "Stop" is there.
+  await page.waitForFunction(() => window.Module && Module.kastellonScreen === 'play',
+                             { timeout: 60000 });
+  const playing = await page.evaluate(() => ({
+    status: document.getElementById('status').textContent,
+    covered: document.getElementById('play').classList.contains('shown'),
+    stop: !document.getElementById('stop-demo').hidden,
+  }));
+  check('a playing demo is named by the visitor\'s file', playing.status === 'Playing whole-game.kdemo',
+        playing.status);
+  check('a playing demo is not covered', !playing.covered);
+  check('a playing demo has a "Stop" button', playing.stop &&
+        !!(await page.$('aria/Stop[role="button"]')));
   await page.waitForFunction(() => window.kastellon && window.kastellon.demoLine,
                              { timeout: 120000 });
   const line = await page.evaluate(() => window.kastellon.demoLine);
   check('the shipped demo ends in the page as on the desktop', line.endsWith(shippedEnding),
         `${line}, expected ...${shippedEnding}`);
+  step = 'demo: Stop';
+  const [again] = await Promise.all([
+    page.waitForFileChooser({ timeout: 10000 }),
+    page.click('#play-demo'),
+  ]);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), again.accept([shippedDemo])]);
+  await page.waitForFunction(() => window.Module && Module.kastellonScreen, { timeout: 30000 });
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#stop-demo')]);
+  await page.waitForFunction(() => window.kastellon && window.kastellon.stoppedLine,
+                             { timeout: 30000 });
+  const stopped = await page.evaluate(() => ({
+    line: window.kastellon.stoppedLine,
+    status: document.getElementById('status').textContent,
+    stop: !document.getElementById('stop-demo').hidden,
+  }));
+  check('"Stop" ends the playback and the title says how far it got',
+        /^playback: stopped after \d+ of 1239 passes; final state [0-9a-f]{16}$/.test(stopped.line) &&
+        stopped.status === stopped.line && !stopped.stop, JSON.stringify(stopped));
   step = 'demo: Record';
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#record')]);
   await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: 30000 });

@@ -70,13 +70,15 @@ void HeadlessDevice::present(const uint16_t* pixels, int pitch, int width, int h
     ++presented_;
     frameWidth_ = width;
     frameHeight_ = height;
-    checksums_.push_back(Checksum(pixels, pitch, width, height));
-    lastFrame_.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&lastFrame_[static_cast<size_t>(y) * width],
-                    pixels + static_cast<size_t>(y) * pitch, sizeof(uint16_t) * width);
-    if (keepFrames)
-        frames_.push_back(lastFrame_);
+    if (checkFrames || keepFrames) {
+        checksums_.push_back(Checksum(pixels, pitch, width, height));
+        lastFrame_.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&lastFrame_[static_cast<size_t>(y) * width],
+                        pixels + static_cast<size_t>(y) * pitch, sizeof(uint16_t) * width);
+        if (keepFrames)
+            frames_.push_back(lastFrame_);
+    }
     if (presented_ > frameLimit)
         throw std::runtime_error("headless device: frame limit reached; the script never ended "
                                  "the program");

@@ -44,10 +44,10 @@ bool StartsWithTouch() {
     return false;
 }
 
-void WaitForInput(uint32_t longestMs) {
+void WaitForInput() {
     // Without an event to fill in, SDL leaves the event queued for the
     // device's next pump.
-    SDL_WaitEventTimeout(nullptr, int(longestMs));
+    SDL_WaitEvent(nullptr);
 }
 
 void MouseGrabbed() {}
@@ -58,6 +58,10 @@ void LetPageRun() {}
 
 uint64_t PacerMargin() {
     return TickPacer::kMargin;
+}
+
+bool WakesOncePerFrame() {
+    return false;
 }
 
 void PrepareSoundOutput(int) {}

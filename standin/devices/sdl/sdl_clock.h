@@ -37,7 +37,9 @@ class SdlClock {
     };
 
     SteadyClock steadyClock_;
-    TickPacer pacer_{steadyClock_, host::PacerMargin()};
+    TickPacer pacer_{steadyClock_, host::PacerMargin(),
+                     host::WakesOncePerFrame() ? TickPacer::Wake::AtFrameEnd
+                                               : TickPacer::Wake::Stepped};
     Steady::time_point nextBlank_{};
     Steady::time_point stoppedAt_{};
 };

@@ -4,6 +4,7 @@
 
 #include "game_reads.h"
 #include "standin/pacing/idle_screen.h"
+#include "standin/pacing/pass_waits.h"
 #include "sdl_audio.h"
 #include "sdl_clock.h"
 #include "sdl_host.h"
@@ -36,6 +37,7 @@ struct SdlDevice::Impl {
     uint32_t events = 0;
     uint32_t eventsAtPresent = 0;
     IdleScreen idle;
+    Pace pace = Pace::Live;
     std::function<void(bool windowed)> displayModeChanged;
     int screen = -1;               // the game's screen at the last present (GameScreen)
     bool screenshotWanted = false; // the next frame presented is kept
@@ -114,11 +116,24 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     pumpEvents();
     bool input = d.events != d.eventsAtPresent;
     d.eventsAtPresent = d.events;
-    if (d.idle.presented(sameFrame, input, GameShowsInputScreen(), d.input.hasControllers()))
-        host::WaitForInput(IdleScreen::kLongestWaitMs);
+    const bool inputScreen = GameShowsInputScreen();
+    const PassWaits waits = WaitsOf(d.pace, inputScreen ? PassScreen::Menu : PassScreen::Play);
+    if (d.idle.presented(sameFrame, input, inputScreen, d.input.hasControllers()) &&
+        waits.idleInput)
+        host::WaitForInput();
+    // A pass that waits for nothing never hands control back by itself: a
+    // page gets it now and then all the same, or it could draw nothing.
+    if (!waits.any())
+        host::LetPageRun();
 }
 
 void SdlDevice::waitVerticalBlank() {
+    if (!WaitsOf(impl_->pace, PassScreen::Play).verticalBlank)
+        return;
+    // In play the frame clock paces the pass; where it wakes once a frame,
+    // a blank of our own before it would be a second wake-up.
+    if (host::WakesOncePerFrame() && !GameShowsInputScreen())
+        return;
     if (!impl_->video.presentWaitsForBlank())
         impl_->clock.waitSixtieth();
 }
@@ -202,7 +217,7 @@ void SdlDevice::holdPaused() {
     bool paused = true;
     while (paused && !d.closeRequested) {
         d.video.present(picture.data(), width, width, height);
-        host::WaitForInput(IdleScreen::kLongestWaitMs);
+        host::WaitForInput();
         SDL_Event event;
         while (paused && SDL_PollEvent(&event)) {
             if (IsPauseKey(event)) {
@@ -261,11 +276,14 @@ MouseRead SdlDevice::readMouse() {
 }
 
 uint32_t SdlDevice::ticks() {
+    if (!WaitsOf(impl_->pace, PassScreen::Play).frameClock)
+        return impl_->clock.now();
     return impl_->clock.ticks();
 }
 
 void SdlDevice::sleepMilliseconds(uint32_t ms) {
-    impl_->clock.sleepMilliseconds(ms);
+    if (WaitsOf(impl_->pace, PassScreen::Play).sleeps)
+        impl_->clock.sleepMilliseconds(ms);
 }
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
@@ -328,6 +346,11 @@ void SdlDevice::applySettings(const Settings& settings) {
 
 void SdlDevice::onDisplayModeChanged(std::function<void(bool windowed)> changed) {
     impl_->displayModeChanged = std::move(changed);
+}
+
+void SdlDevice::setPace(Pace pace) {
+    impl_->pace = pace;
+    impl_->video.setVsync(WaitsOf(pace, PassScreen::Play).verticalBlank);
 }
 
 } // namespace standin

@@ -35,9 +35,11 @@ bool PictureHidden();
 bool StartsWithTouch();
 
 // Returns once input has arrived (a key, the mouse, a finger, the focus, the
-// window or tab shown or hidden, a controller plugged in or out), or after
-// `longestMs`; in a page, the page runs meanwhile. The input stays queued.
-void WaitForInput(uint32_t longestMs);
+// window or tab shown or hidden, a controller plugged in or out, a close
+// request), with no timer meanwhile: an idle screen has nothing to do until
+// then (the sound plays on by itself). In a page, the page runs meanwhile.
+// The input stays queued.
+void WaitForInput();
 
 // SDL's relative mouse mode was switched on. In a page SDL then asks for the
 // pointer lock at the player's next key or click, and a browser refuses
@@ -60,6 +62,12 @@ void LetPageRun();
 // How early the tick pacer wakes before a frame is due (milliseconds): a
 // page's timers fire later than a desktop's sleeps end.
 uint64_t PacerMargin();
+// Whether the frame clock wakes once a frame (TickPacer::Wake::AtFrameEnd)
+// and play waits for no vertical blank of our own before it: in a page,
+// where every wake-up is a timer and a return to the browser, and a canvas
+// never tears. A desktop steps through the end of each wait and keeps the
+// blank.
+bool WakesOncePerFrame();
 
 // Before the sound output opens at `rate`: a page makes its sound output run
 // at that rate where the browser can (the browser then resamples on its own

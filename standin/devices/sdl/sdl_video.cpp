@@ -150,7 +150,8 @@ bool SdlVideo::drawOnProcessor() {
     const bool rendererChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
     if (!rendererChosen && !GraphicsDeviceFound())
         return true;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (vsyncWanted_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ && !rendererChosen && OpenGlOnTheProcessor(renderer_)) {

@@ -39,6 +39,9 @@ class SdlVideo {
     // Whether presenting waits for the display's vertical blank itself (a
     // present that showed nothing did not wait).
     bool presentWaitsForBlank() const { return vsync_ && vsyncWaits_ && window_ && !skipped_; }
+    // Whether a renderer made from now on asks to wait for the blank (not
+    // for a timedemo, which waits for nothing).
+    void setVsync(bool wanted) { vsyncWanted_ = wanted; }
     // Whether nobody can see the window (minimised, hidden, covered whole).
     bool hidden() const { return hidden_ || covered_; }
 
@@ -101,6 +104,7 @@ class SdlVideo {
 
     // Whether presenting waits for the display: vsync was asked for and
     // granted, and presents have not been seen to return at once.
+    bool vsyncWanted_ = true;
     bool vsync_ = false;
     bool vsyncWaits_ = true;
     std::chrono::steady_clock::time_point lastPresent_{};

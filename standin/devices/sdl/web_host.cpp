@@ -96,29 +96,30 @@ EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height, int
     return 1;
 });
 
-// Waits until input reaches the page or `ms` have passed. The game is woken
+// Waits until input reaches the page, with no timer. The game is woken
 // after the event's own handlers (SDL's among them) have run, one message
 // later, so that the event is in SDL's queue when the game reads it.
-EM_JS(void, kastellon_wait_for_input, (unsigned int ms), {
+EM_JS(void, kastellon_wait_for_input, (), {
     Asyncify.handleSleep(function (wakeUp) {
         var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'wheel',
                      'touchstart', 'touchmove', 'touchend', 'touchcancel', 'pointerlockchange',
                      'fullscreenchange', 'visibilitychange', 'focus', 'blur', 'resize',
                      'gamepadconnected', 'gamepaddisconnected'];
         var began = performance.now();
+        // What the page's tests read: when the wait under way began.
+        Module['kastellonIdleWaitBegan'] = began;
         var over = false;
-        var timer = 0;
         var channel = new MessageChannel();
         function finish(byInput) {
             if (over)
                 return;
             over = true;
-            clearTimeout(timer);
             kinds.forEach(function (kind) { window.removeEventListener(kind, onInput, true); });
             // What the page's tests read: how long the game waited, and how
             // often input ended a wait.
             Module['kastellonIdleWaitMs'] = (Module['kastellonIdleWaitMs'] || 0) +
                                             (performance.now() - began);
+            Module['kastellonIdleWaitBegan'] = 0;
             if (byInput)
                 Module['kastellonIdleWaitsWoken'] = (Module['kastellonIdleWaitsWoken'] || 0) + 1;
             channel.port1.close();
@@ -132,7 +133,6 @@ EM_JS(void, kastellon_wait_for_input, (unsigned int ms), {
         }
         channel.port1.onmessage = function () { finish(true); };
         kinds.forEach(function (kind) { window.addEventListener(kind, onInput, true); });
-        timer = setTimeout(function () { finish(false); }, ms);
     });
 });
 
@@ -287,8 +287,8 @@ bool StartsWithTouch() {
     return kastellon_starts_with_touch() != 0;
 }
 
-void WaitForInput(uint32_t longestMs) {
-    kastellon_wait_for_input(longestMs);
+void WaitForInput() {
+    kastellon_wait_for_input();
 }
 
 void MouseGrabbed() {
@@ -313,6 +313,10 @@ void LetPageRun() {
 
 uint64_t PacerMargin() {
     return TickPacer::kBrowserMargin;
+}
+
+bool WakesOncePerFrame() {
+    return true;
 }
 
 void PrepareSoundOutput(int rate) {

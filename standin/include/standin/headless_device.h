@@ -30,9 +30,12 @@ class HeadlessDevice : public Device {
     bool videoAvailable = true;   // false: no display system at all
     bool displayAvailable = true; // false: the display refuses the mode
     bool audioAvailable = true;
-    int audioRate = 0;          // the output rate the game is given; 0: the rate it asks for
-    bool captureAudio = true;   // keep every rendered sample in `audio`
-    bool keepFrames = false;    // keep every presented frame in `frames`
+    int audioRate = 0;        // the output rate the game is given; 0: the rate it asks for
+    bool captureAudio = true; // keep every rendered sample in `audio`
+    bool keepFrames = false;  // keep every presented frame in `frames`
+    // Keep a checksum and a copy of each presented frame (frameChecksums,
+    // lastFrame), which only the tests read; a benchmark turns it off.
+    bool checkFrames = true;
     bool pictureHidden = false; // nothing of the picture is seen (a hidden browser tab)
     uint32_t tickStep = 1;      // the clock advances this much per read
     int frameLimit = 1000000;   // presenting more frames than this throws

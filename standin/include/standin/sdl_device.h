@@ -13,6 +13,7 @@ union SDL_Event;
 namespace standin {
 
 struct Settings;
+enum class Pace;
 
 class SdlDevice : public Device {
   public:
@@ -50,6 +51,8 @@ class SdlDevice : public Device {
     // Called with the new mode when Alt+Enter switches between full screen
     // and a window.
     void onDisplayModeChanged(std::function<void(bool windowed)> changed);
+    // How the game's passes wait (pass_waits.h): live unless a demo plays.
+    void setPace(Pace pace);
 
   private:
     // One event of SDL's: the device's own keys, the window, else input.

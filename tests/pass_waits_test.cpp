@@ -1,0 +1,243 @@
+// How a pass waits, live, in a playback and in a timedemo; the devices that
+// wrap another passing every call on; and the shipped demo's timedemo
+// making no wait at all.
+#include "support.h"
+
+#include "standin/demo/demo_device.h"
+#include "standin/game_state_hash.h"
+#include "standin/pacing/pass_waits.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using standin::Pace;
+using standin::PassScreen;
+using standin::PassWaits;
+
+TEST(PassWaits, EachPaceMakesItsOwnWaits) {
+    struct Case {
+        Pace pace;
+        PassScreen screen;
+        PassWaits waits; // frame clock, vertical blank, idle input, sleeps
+    };
+    const std::vector<Case> cases = {
+        {Pace::Live, PassScreen::Menu, {true, true, true, true}},
+        {Pace::Live, PassScreen::Play, {true, true, false, true}},
+        // A playback's idle screens wait for the recorded time, not input.
+        {Pace::Recorded, PassScreen::Menu, {true, true, false, true}},
+        {Pace::Recorded, PassScreen::Play, {true, true, false, true}},
+        {Pace::Unpaced, PassScreen::Menu, {false, false, false, false}},
+        {Pace::Unpaced, PassScreen::Play, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        const PassWaits got = standin::WaitsOf(c.pace, c.screen);
+        EXPECT_EQ(got, c.waits) << "pace " << int(c.pace) << ", screen " << int(c.screen)
+                                << ": got " << got.frameClock << got.verticalBlank << got.idleInput
+                                << got.sleeps;
+    }
+}
+
+// A device that answers every call with nothing and writes down its name.
+class CallLog : public standin::Device {
+  public:
+    std::multiset<std::string> calls;
+
+    bool openVideo(std::string*) override { return log("openVideo"), true; }
+    void desktopSize(int*, int*) override { log("desktopSize"); }
+    bool openDisplay(int, int) override { return log("openDisplay"), true; }
+    void closeDisplay() override { log("closeDisplay"); }
+    void present(const uint16_t*, int, int, int) override { log("present"); }
+    void waitVerticalBlank() override { log("waitVerticalBlank"); }
+    bool pictureShown() override { return log("pictureShown"), true; }
+    void pumpEvents() override { log("pumpEvents"); }
+    bool takeCloseRequest() override { return log("takeCloseRequest"), false; }
+    bool hasFocus() override { return log("hasFocus"), true; }
+    uint32_t focusLosses() override { return log("focusLosses"), 0; }
+    uint32_t displayLosses() override { return log("displayLosses"), 0; }
+    void readKeyboard(uint8_t keys[256]) override {
+        log("readKeyboard");
+        std::fill(keys, keys + 256, 0);
+    }
+    standin::MouseRead readMouse() override { return log("readMouse"), standin::MouseRead(); }
+    uint32_t ticks() override { return log("ticks"), 0; }
+    int64_t calendarSeconds() override { return log("calendarSeconds"), 0; }
+    void sleepMilliseconds(uint32_t) override { log("sleepMilliseconds"); }
+    bool openAudio(const standin::AudioSpec&, standin::AudioCallback,
+                   standin::AudioSpec*) override {
+        return log("openAudio"), false;
+    }
+    void closeAudio() override { log("closeAudio"); }
+    void soundStarted() override { log("soundStarted"); }
+    void loadingFile() override { log("loadingFile"); }
+    void pictureLoaded(const std::string&, IDirectDrawSurface*) override { log("pictureLoaded"); }
+    void messageBox(const std::string&, const std::string&) override { log("messageBox"); }
+    int loudness() const override { return log("loudness"), 100; }
+    std::string fileFor(const std::string& name) const override { return log("fileFor"), name; }
+
+  private:
+    void log(const char* name) const { const_cast<CallLog*>(this)->calls.insert(name); }
+};
+
+// Every virtual call of the device interface, by name, made once. The list
+// is checked against device.h itself, so a call added there without a case
+// here fails below.
+const std::map<std::string, std::function<void(standin::Device&)>>& EveryCall() {
+    static const std::map<std::string, std::function<void(standin::Device&)>> calls = {
+        {"openVideo", [](standin::Device& d) { d.openVideo(nullptr); }},
+        {"desktopSize",
+         [](standin::Device& d) {
+             int w, h;
+             d.desktopSize(&w, &h);
+         }},
+        {"openDisplay", [](standin::Device& d) { d.openDisplay(1024, 768); }},
+        {"closeDisplay", [](standin::Device& d) { d.closeDisplay(); }},
+        {"present",
+         [](standin::Device& d) {
+             uint16_t pixel = 0;
+             d.present(&pixel, 1, 1, 1);
+         }},
+        {"waitVerticalBlank", [](standin::Device& d) { d.waitVerticalBlank(); }},
+        {"pictureShown", [](standin::Device& d) { d.pictureShown(); }},
+        {"pumpEvents", [](standin::Device& d) { d.pumpEvents(); }},
+        {"takeCloseRequest", [](standin::Device& d) { d.takeCloseRequest(); }},
+        {"hasFocus", [](standin::Device& d) { d.hasFocus(); }},
+        {"focusLosses", [](standin::Device& d) { d.focusLosses(); }},
+        {"displayLosses", [](standin::Device& d) { d.displayLosses(); }},
+        {"readKeyboard",
+         [](standin::Device& d) {
+             uint8_t keys[256];
+             d.readKeyboard(keys);
+         }},
+        {"readMouse", [](standin::Device& d) { d.readMouse(); }},
+        {"ticks", [](standin::Device& d) { d.ticks(); }},
+        {"calendarSeconds", [](standin::Device& d) { d.calendarSeconds(); }},
+        {"sleepMilliseconds", [](standin::Device& d) { d.sleepMilliseconds(1); }},
+        {"openAudio",
+         [](standin::Device& d) {
+             standin::AudioSpec spec;
+             d.openAudio(spec, nullptr, &spec);
+         }},
+        {"closeAudio", [](standin::Device& d) { d.closeAudio(); }},
+        {"soundStarted", [](standin::Device& d) { d.soundStarted(); }},
+        {"loadingFile", [](standin::Device& d) { d.loadingFile(); }},
+        {"pictureLoaded", [](standin::Device& d) { d.pictureLoaded("name", nullptr); }},
+        {"messageBox", [](standin::Device& d) { d.messageBox("text", "caption"); }},
+        {"loudness", [](standin::Device& d) { d.loudness(); }},
+        {"fileFor", [](standin::Device& d) { d.fileFor("name"); }},
+    };
+    return calls;
+}
+
+std::set<std::string> VirtualCallsOfDevice() {
+    std::ifstream in(std::string(KASTELLON_TEST_DATA) + "/../../standin/include/standin/device.h");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    std::set<std::string> names;
+    const std::regex call(R"(virtual\s+[\w:<>\s\*&]*?\b(\w+)\s*\()");
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), call);
+         it != std::sregex_iterator(); ++it)
+        if ((*it)[1] != "Device") // the destructor
+            names.insert((*it)[1]);
+    return names;
+}
+
+TEST(WrappingDevice, ForwardsEveryCallOfTheInterface) {
+    std::set<std::string> listed;
+    for (const auto& [name, call] : EveryCall())
+        listed.insert(name);
+    const std::set<std::string> declared = VirtualCallsOfDevice();
+    ASSERT_FALSE(declared.empty()) << "device.h was not found or read";
+    EXPECT_EQ(listed, declared) << "a call of standin::Device has no case here: add it, and "
+                                   "forward it in WrappingDevice";
+
+    for (const auto& [name, call] : EveryCall()) {
+        CallLog inner;
+        standin::WrappingDevice wrapper(inner);
+        call(wrapper);
+        EXPECT_EQ(inner.calls.count(name), 1u) << name << " was not forwarded";
+    }
+}
+
+// Counts the waits that reach the device below a demo player.
+class WaitCounter : public standin::WrappingDevice {
+  public:
+    using WrappingDevice::WrappingDevice;
+    int blanks = 0, sleeps = 0, clockReads = 0;
+    void waitVerticalBlank() override {
+        ++blanks;
+        inner_.waitVerticalBlank();
+    }
+    void sleepMilliseconds(uint32_t ms) override {
+        ++sleeps;
+        inner_.sleepMilliseconds(ms);
+    }
+    uint32_t ticks() override {
+        ++clockReads;
+        return inner_.ticks();
+    }
+};
+
+class ShippedDemo : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        std::filesystem::current_path(KASTELLON_RUN_DIR);
+        std::string error;
+        ASSERT_TRUE(standin::ReadDemoFile(
+            std::string(KASTELLON_TEST_DATA) + "/../../data/demos/whole-game.kdemo", &demo, &error))
+            << error;
+        device.captureAudio = false;
+    }
+    standin::Demo demo;
+};
+
+TEST_F(ShippedDemo, ItsTimedemoPlaysToTheRecordedEndWithoutAWait) {
+    WaitCounter counter(device);
+    standin::DemoPlayer player(counter, demo, Pace::Unpaced);
+    standin::SetCurrentDevice(&player);
+    RunWinMain();
+    EXPECT_EQ(player.passes(), player.recordedPasses());
+    EXPECT_EQ(standin::GameStateHashText(), "96f04f81ff7c9ec6");
+    EXPECT_EQ(counter.blanks, 0);
+    EXPECT_EQ(counter.sleeps, 0);
+    EXPECT_EQ(counter.clockReads, 0) << "the demo's clock is the only one read";
+    EXPECT_NE(player.summary(true, standin::GameStateHashText()).find(", ended as recorded"),
+              std::string::npos);
+}
+
+// Escape on the device below the player stops the playback: the game
+// closes at once, and the end line says how far it got.
+TEST_F(ShippedDemo, EscapeStopsAPlaybackAndTheLineSaysWhere) {
+    standin::DemoPlayer player(device, demo, Pace::Unpaced);
+    device.onPresent = [&](int frame) {
+        if (frame == 200)
+            device.tapKey(0x01); // Escape
+    };
+    standin::SetCurrentDevice(&player);
+    const std::optional<int> exitCode = RunWinMain();
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_GT(player.passes(), 150);
+    EXPECT_LT(player.passes(), 250);
+    const std::string line = player.summary(false, standin::GameStateHashText());
+    EXPECT_EQ(line.rfind("playback: stopped after " + std::to_string(player.passes()) +
+                             " of 1239 passes; final state ",
+                         0),
+              0u)
+        << line;
+    EXPECT_EQ(line.find("ended"), std::string::npos) << line;
+}
+
+} // namespace
