@@ -3,6 +3,8 @@
 // game as the left button and the arrow; the defaults they replaced do not.
 #include <standin/sdl_device.h>
 
+#include "standin/devices/sdl/sdl_input.h"
+
 #include "standin/settings/settings.h"
 
 #include <dinput.h>
@@ -69,6 +71,35 @@ TEST(SdlSettingsTest, ReboundInputsReachTheGameThroughTheDevice) {
     device.readKeyboard(keys);
     EXPECT_EQ(keys[DIK_LEFT], 0x80) << "A pans left";
     EXPECT_EQ(keys[DIK_A], 0) << "A is no letter for the game any more";
+}
+
+// The device's own switch between full screen and a window takes its keys
+// from the table of choices: Return with either Alt, whatever else is held.
+TEST(SdlSettingsTest, TheDisplaySwitchIsTheTablesChord) {
+    struct Case {
+        Uint32 type;
+        SDL_Scancode key;
+        Uint16 mod;
+        bool switches;
+    };
+    const Case cases[] = {
+        {SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, true},
+        {SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_RALT, true},
+        {SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_LCTRL, true},
+        {SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE, false},
+        {SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LCTRL, false},
+        {SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LALT, false},
+        {SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = c.type;
+        event.key.keysym.scancode = c.key;
+        event.key.keysym.mod = c.mod;
+        EXPECT_EQ(standin::IsFullscreenToggle(event), c.switches)
+            << SDL_GetScancodeName(c.key) << " with modifiers " << c.mod;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "sdl_input.h"
 
+#include "standin/settings/choices.h"
+
 #include <dinput.h>
 
 namespace standin {
@@ -216,8 +218,18 @@ InputEvent Event(InputEvent::Kind kind, uint32_t time) {
 } // namespace
 
 bool IsFullscreenToggle(const SDL_Event& event) {
-    return event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
-           (event.key.keysym.mod & KMOD_ALT);
+    if (event.type != SDL_KEYDOWN)
+        return false;
+    // The chords are the table's switch_display row; a held modifier the
+    // chord does not name is no matter.
+    static const std::vector<KeyChord> chords = ChordsOf(*FindChoice("switch_display"));
+    const uint8_t key = DirectInputCode(event.key.keysym.scancode);
+    const Uint16 mod = event.key.keysym.mod;
+    for (const KeyChord& chord : chords)
+        if (chord.key == key && (!chord.alt || (mod & KMOD_ALT)) &&
+            (!chord.ctrl || (mod & KMOD_CTRL)) && (!chord.shift || (mod & KMOD_SHIFT)))
+            return true;
+    return false;
 }
 
 void SdlInput::open() {

@@ -40,7 +40,8 @@ class SdlInput {
     std::vector<SDL_GameController*> controllers_;
 };
 
-// The event that switches between full screen and a window (Alt+Enter),
+// The event that switches between full screen and a window (the table's
+// switch_display row: Alt+Return),
 // which the device handles itself.
 bool IsFullscreenToggle(const SDL_Event& event);
 
