@@ -252,6 +252,13 @@ int main(int argc, char** argv) {
                 !problem.empty())
                 std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         });
+        // So is the loudness the loudness keys set.
+        device.onLoudnessChanged([&](int loudness) {
+            std::string problem;
+            if (!settings->change("loudness", std::to_string(loudness), &problem) &&
+                !problem.empty())
+                std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        });
         standin::SetCurrentDevice(demo.wrap(&device));
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);

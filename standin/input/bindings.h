@@ -25,10 +25,14 @@ struct Bindings {
     std::vector<PadButton> padPanLeft;
     std::vector<PadButton> padPanRight;
     std::vector<PadButton> padBack;
+    // Keys the device itself acts on: the loudness up or down by a step.
+    std::vector<uint8_t> keyLouder;
+    std::vector<uint8_t> keyQuieter;
 
     // The arrow keys, Escape, the left button, and the controller's standard
     // layout: A or the right trigger fire, the shoulders and the D-pad's
-    // sides pan, B, Back and Start go back.
+    // sides pan, B, Back and Start go back; Equals and the keypad's plus
+    // make the game louder, Minus and the keypad's minus quieter.
     static Bindings Defaults();
 };
 

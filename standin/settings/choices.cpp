@@ -57,6 +57,10 @@ const std::vector<Choice> choices = {
      "The crosshair: normal, or high-contrast (white with a black outline, readable on sky, "
      "stone and grass).",
      &Settings::highContrastCrosshair},
+    {"key_louder", Group::Device, Kind::Keys, "Equals, KeypadPlus", "", 0, 0, 0,
+     "Keys that make everything 10 louder (the loudness setting, kept).", &Bindings::keyLouder},
+    {"key_quieter", Group::Device, Kind::Keys, "Minus, KeypadMinus", "", 0, 0, 0,
+     "Keys that make everything 10 quieter (the loudness setting, kept).", &Bindings::keyQuieter},
     {"switch_display", Group::Device, Kind::DeviceKeys, "Alt+Return", "", 0, 0, 0,
      "Switch between full screen and a window.", std::monostate()},
 };

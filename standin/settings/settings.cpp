@@ -194,7 +194,8 @@ std::string Comment(const std::string& text) {
 std::string SettingsFile::DefaultText() {
     std::string text = "# Kastellon's settings: one \"name = value\" a line; # starts a comment.\n"
                        "# A setting that is missing or wrong keeps its default. The game changes\n"
-                       "# only the display line itself (Alt+Return) and keeps the rest as it is.\n";
+                       "# only the display line (Alt+Return) and the loudness line (the loudness\n"
+                       "# keys) itself, and keeps the rest as it is.\n";
     for (const ChoiceGroupRow& group : ChoiceGroups()) {
         bool heading = false;
         for (const Choice& choice : Choices()) {

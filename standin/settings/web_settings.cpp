@@ -26,6 +26,32 @@ EM_JS(int, kastellon_stored_settings, (char* buffer, int size), {
     return lengthBytesUTF8(text) + 1;
 });
 
+// Sets the line of `name` in the stored text to `value` (or adds one).
+EM_JS(void, kastellon_store_setting, (const char* name, const char* value), {
+    var key = UTF8ToString(name);
+    var line = key + " = " + UTF8ToString(value);
+    try {
+        var lines = (localStorage.getItem("kastellon-settings") || "").split("\n");
+        var found = false;
+        for (var i = 0; i < lines.length; i++) {
+            var hash = lines[i].indexOf("#");
+            var at = lines[i].indexOf("=");
+            if (at >= 0 && (hash < 0 || at < hash) && lines[i].slice(0, at).trim() == key) {
+                lines[i] = line;
+                found = true;
+            }
+        }
+        if (!found) {
+            if (lines.length && lines[lines.length - 1] == "")
+                lines.pop();
+            lines.push(line, "");
+        }
+        localStorage.setItem("kastellon-settings", lines.join("\n"));
+    } catch (e) {
+        // Storage refused (a private window): kept until the page closes.
+    }
+});
+
 EM_JS(void, kastellon_show_settings_problems, (const char* text), {
     var out = document.getElementById("settings-problems");
     if (out)
@@ -48,8 +74,13 @@ class PageSettingsPlace : public SettingsPlace {
     const Settings& settings() const override { return file_.settings(); }
     bool choosesDisplay() const override { return false; }
     std::string report() const override { return SettingsReport("the page's storage", file_); }
-    // The page keeps only what its dialog writes.
-    bool change(const std::string&, const std::string&, std::string*) override { return true; }
+    // The page decides the display itself; anything else is stored as the
+    // dialog stores it.
+    bool change(const std::string& name, const std::string& value, std::string*) override {
+        if (name != "display")
+            kastellon_store_setting(name.c_str(), value.c_str());
+        return true;
+    }
     void onChanged(std::function<void(const Settings&)> changed) override {
         changed_ = std::move(changed);
     }

@@ -458,6 +458,8 @@ async function keyboard(url) {
   check('the dialog takes its ranges and defaults from the game\'s table',
     ranges === 'loudness 0..100/1=100, mouse_speed 0.1..10/0.1=1, stick_speed 100..10000/1=1024, ' +
       'stick_dead_zone 0..29000/100=8000', ranges);
+  check('the loudness slider shows its default number', await page.evaluate(() =>
+    document.getElementById('loudness-shown').textContent) === '100');
   await page.evaluate(() => {
     const set = (id, value, type) => {
       const e = document.getElementById(id);
@@ -469,6 +471,8 @@ async function keyboard(url) {
     set('set-key_escape', 'Foo', 'change');
   });
   await sleep(200);
+  const shown = await page.evaluate(() => document.getElementById('loudness-shown').textContent);
+  check('the loudness slider shows its number', shown === '40', shown);
   const problems = await page.evaluate(() => document.getElementById('settings-problems').textContent);
   check('the game names a bad binding in the dialog', /unknown key 'Foo' for key_escape/.test(problems), problems);
   await page.evaluate(() => {

@@ -12,6 +12,7 @@
 #include "sdl_video.h"
 #include "standin/settings/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace standin {
@@ -33,7 +34,9 @@ struct SdlDevice::Impl {
     uint32_t eventsAtPresent = 0;
     IdleScreen idle;
     std::function<void(bool windowed)> displayModeChanged;
-    int screen = -1; // the game's screen at the last present (GameScreen)
+    std::function<void(int loudness)> loudnessChanged;
+    Bindings bindings; // for the device's own keys
+    int screen = -1;   // the game's screen at the last present (GameScreen)
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -122,6 +125,13 @@ void SdlDevice::pumpEvents() {
                 const bool windowed = d.video.toggleFullscreen();
                 if (d.displayModeChanged)
                     d.displayModeChanged(windowed);
+            }
+        } else if (const int step = LoudnessKey(event, d.bindings)) {
+            if (!event.key.repeat) {
+                const int now = std::clamp(loudness() + 10 * step, 0, 100);
+                setLoudness(now);
+                if (d.loudnessChanged)
+                    d.loudnessChanged(now);
             }
         } else {
             if (event.type == SDL_WINDOWEVENT)
@@ -226,10 +236,15 @@ void SdlDevice::applySettings(const Settings& settings) {
     mapper.setMouseSpeed(settings.mouseSpeed);
     mapper.setStick(settings.stickSpeed, settings.stickDeadZone);
     setLoudness(settings.loudness);
+    impl_->bindings = settings.bindings;
 }
 
 void SdlDevice::onDisplayModeChanged(std::function<void(bool windowed)> changed) {
     impl_->displayModeChanged = std::move(changed);
+}
+
+void SdlDevice::onLoudnessChanged(std::function<void(int loudness)> changed) {
+    impl_->loudnessChanged = std::move(changed);
 }
 
 } // namespace standin

@@ -4,6 +4,8 @@
 
 #include <dinput.h>
 
+#include <algorithm>
+
 namespace standin {
 
 namespace {
@@ -230,6 +232,16 @@ bool IsFullscreenToggle(const SDL_Event& event) {
             (!chord.ctrl || (mod & KMOD_CTRL)) && (!chord.shift || (mod & KMOD_SHIFT)))
             return true;
     return false;
+}
+
+int LoudnessKey(const SDL_Event& event, const Bindings& bindings) {
+    if (event.type != SDL_KEYDOWN)
+        return 0;
+    const uint8_t key = DirectInputCode(event.key.keysym.scancode);
+    auto holds = [key](const std::vector<uint8_t>& keys) {
+        return key && std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    return holds(bindings.keyLouder) ? 1 : holds(bindings.keyQuieter) ? -1 : 0;
 }
 
 void SdlInput::open() {

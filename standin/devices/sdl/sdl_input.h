@@ -45,4 +45,8 @@ class SdlInput {
 // which the device handles itself.
 bool IsFullscreenToggle(const SDL_Event& event);
 
+// The loudness keys (the bindings' keyLouder and keyQuieter): +1 for a
+// press of a louder key, -1 for a quieter one, 0 for any other event.
+int LoudnessKey(const SDL_Event& event, const Bindings& bindings);
+
 } // namespace standin

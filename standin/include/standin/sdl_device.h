@@ -47,6 +47,8 @@ class SdlDevice : public Device {
     // Called with the new mode when Alt+Enter switches between full screen
     // and a window.
     void onDisplayModeChanged(std::function<void(bool windowed)> changed);
+    // Called with the new loudness when a loudness key steps it.
+    void onLoudnessChanged(std::function<void(int loudness)> changed);
 
   private:
     struct Impl;
