@@ -8,7 +8,10 @@
 #                               and the recorder and player that wrap a device
 #   KASTELLON_INPUT_SOURCES     standin/input/: the input sources and their mapper,
 #                               and the bindings (no SDL)
-#   KASTELLON_SETTINGS_SOURCES  standin/settings/: the settings file (no SDL)
+#   KASTELLON_SETTINGS_SOURCES  standin/settings/: the table of player choices and the
+#                               settings file (no SDL)
+#   KASTELLON_DESKTOP_SETTINGS_SOURCES  where the desktop keeps the settings (a file);
+#                               the browser's part is in KASTELLON_WEB_SOURCES
 #   KASTELLON_WORDS_SOURCES     standin/words/: what the screens say about the controls,
 #                               and its drawing into their pictures (no SDL)
 #   KASTELLON_PACING_SOURCES    standin/pacing/: the tick pacer (also the Windows build's)
@@ -27,7 +30,7 @@
 #   KASTELLON_WEB_SOURCES       the SDL2 device's browser part (sdl_host.h, in place of
 #                               the desktop part, under Emscripten): the page's
 #                               waits, canvas, sound and screenshots (downloads),
-#                               and the page's settings
+#                               and where the page keeps the settings (its local storage)
 # and KASTELLON_ROOT, the folder that holds them (also the game's include root,
 # from which the stand-in's folders include each other's headers; the
 # stand-in's public headers are in ${KASTELLON_ROOT}/standin/include).
@@ -76,7 +79,11 @@ set(KASTELLON_INPUT_SOURCES
     standin/input/pressed_inputs.cpp
     standin/input/touch_source.cpp)
 list(TRANSFORM KASTELLON_INPUT_SOURCES PREPEND ${KASTELLON_ROOT}/)
-set(KASTELLON_SETTINGS_SOURCES ${KASTELLON_ROOT}/standin/settings/settings.cpp)
+set(KASTELLON_SETTINGS_SOURCES ${KASTELLON_ROOT}/standin/settings/choices.cpp
+                               ${KASTELLON_ROOT}/standin/settings/settings.cpp)
+# Where the settings live, one part for each kind of build: the desktop's
+# file here, the page's storage in KASTELLON_WEB_SOURCES.
+set(KASTELLON_DESKTOP_SETTINGS_SOURCES ${KASTELLON_ROOT}/standin/settings/desktop_settings_place.cpp)
 set(KASTELLON_WORDS_SOURCES ${KASTELLON_ROOT}/standin/words/screen_words.cpp
                             ${KASTELLON_ROOT}/standin/words/word_painter.cpp)
 set(KASTELLON_PACING_SOURCES ${KASTELLON_ROOT}/standin/pacing/tick_pacer.cpp)

@@ -5,16 +5,10 @@
 
 #include <standin/sdl_device.h>
 
-#include "standin/settings/settings.h"
-#ifdef __EMSCRIPTEN__
-#include "standin/settings/web_settings.h"
-
-#include <emscripten.h>
-#endif
+#include "standin/settings/settings_place.h"
 #include "standin/demo/demo_device.h"
 #include "standin/pacing/pass_waits.h"
 #include "standin/game_state_hash.h"
-#include "standin/words/screen_words.h"
 
 #include <SDL.h>
 
@@ -25,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -89,9 +82,9 @@ std::string ProgramName(const char* path) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// The usage, with the controls as the player's bindings have them.
+// The usage, with the controls as the player's settings bind them.
 void PrintUsage(std::FILE* out, const std::string& program,
-                const standin::Bindings& bindings = standin::Bindings::Defaults()) {
+                const standin::Settings& settings = standin::Settings()) {
     std::fprintf(out,
                  "Usage: %s [--fullscreen | --window] [--config FILE]\n"
                  "           [--record FILE | --playback FILE | --timedemo FILE]\n"
@@ -113,30 +106,8 @@ void PrintUsage(std::FILE* out, const std::string& program,
                  "  --version     show the name and version and exit\n"
                  "\n",
                  program.c_str(), program.c_str(), program.c_str());
-    // The controls as the bindings have them, in lines of at most 78 columns.
-    std::string line;
-    std::istringstream words(standin::ControlsParagraph(bindings));
-    for (std::string word; words >> word;) {
-        if (!line.empty() && line.size() + 1 + word.size() > 78) {
-            std::fprintf(out, "%s\n", line.c_str());
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    std::fprintf(out, "%s\n", line.c_str());
+    std::fputs(standin::ChoicesControlsHelp(settings).c_str(), out);
 }
-
-#ifndef __EMSCRIPTEN__
-// Every setting's value and where it came from, for --settings.
-void PrintSettings(const standin::SettingsStore& store) {
-    std::printf("settings file: %s\n", store.path().empty() ? "(none)" : store.path().c_str());
-    for (const auto& [name, value] : store.file().values()) {
-        const int line = store.file().lineOf(name);
-        std::printf("%s = %s  (%s)\n", name.c_str(), value.c_str(),
-                    line ? ("file, line " + std::to_string(line)).c_str() : "default");
-    }
-}
-#endif
 
 // --record, --playback and --timedemo: the demo a game is recorded into or
 // played back from. Its file is opened or read before the window opens, so
@@ -279,37 +250,24 @@ int main(int argc, char** argv) {
         }
     }
 
-#ifdef __EMSCRIPTEN__
-    // In the browser the settings are the page's (its local storage); the
-    // page shows the picture as it likes, so the display mode is not one.
-    const standin::Settings chosen = standin::PageSettings(program);
-    if (showHelp) {
-        PrintUsage(stdout, program, chosen.bindings);
-        return 0;
-    }
-    bool windowed = windowChoice == 1;
-    (void)showSettings; // there is no file to show
-    (void)configPath;
-#else
-    // The player's settings: one line for each fault, the game plays on.
-    if (configPath.empty())
-        configPath =
-            standin::DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    // The player's settings, where the build keeps them: one line for each
+    // fault, the game plays on.
     std::vector<std::string> problems;
-    standin::SettingsStore settings(configPath, &problems, !showSettings && !showHelp);
+    const std::unique_ptr<standin::SettingsPlace> settings =
+        standin::OpenSettingsPlace(program, configPath, showSettings || showHelp, &problems);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
     if (showHelp) {
-        PrintUsage(stdout, program, settings.settings().bindings);
+        PrintUsage(stdout, program, settings->settings());
         return 0;
     }
     if (showSettings) {
-        PrintSettings(settings);
+        std::fputs(settings->report().c_str(), stdout);
         return 0;
     }
-    const standin::Settings& chosen = settings.settings();
-    bool windowed = windowChoice < 0 ? chosen.windowed : windowChoice == 1;
-#endif
+    const standin::Settings chosen = settings->settings();
+    bool windowed =
+        windowChoice < 0 ? settings->choosesDisplay() && chosen.windowed : windowChoice == 1;
 
     // A demo's own window mode counts unless the command line chose one.
     if (!demo.prepare(&windowed, windowChoice >= 0, &demoError)) {
@@ -323,26 +281,29 @@ int main(int argc, char** argv) {
         standin::SdlDevice device(program, windowed);
         device.applySettings(chosen);
         standin::ApplyPictureChoices(chosen, device);
-#ifdef __EMSCRIPTEN__
-        standin::ApplyPageSettingsTo(&device, program);
-#else
-        // Alt+Enter's choice is kept for the next start.
+        // A change from outside (the page's dialog) applies at once.
+        settings->onChanged([&](const standin::Settings& now) { device.applySettings(now); });
+        // Alt+Return's choice is kept for the next start.
         device.onDisplayModeChanged([&](bool nowWindowed) {
             std::string problem;
-            if (!settings.change("display", nowWindowed ? "window" : "fullscreen", &problem) &&
+            if (!settings->change("display", nowWindowed ? "window" : "fullscreen", &problem) &&
                 !problem.empty())
                 std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         });
-#endif
+        // So is the loudness the loudness keys set.
+        device.onLoudnessChanged([&](int loudness) {
+            std::string problem;
+            if (!settings->change("loudness", std::to_string(loudness), &problem) &&
+                !problem.empty())
+                std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        });
         device.setPace(demo.pace());
         standin::SetCurrentDevice(demo.wrap(&device));
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
         if (!demo.finish(program) && result == 0)
             result = 1;
-#ifdef __EMSCRIPTEN__
-        standin::ApplyPageSettingsTo(nullptr, program);
-#endif
+        settings->onChanged(nullptr);
     }
     return result;
 }

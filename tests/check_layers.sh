@@ -58,14 +58,15 @@ if [ -n "$found" ]; then
 fi
 
 # The stand-in's folders are libraries in layers too: its Windows interfaces
-# (src/) use none of the others; the input part, the pacing, the demos, the words and the
-# settings know no SDL and no device; only the SDL device and main() reach
+# (src/) use none of the others; the input part, the pacing, the demos, the
+# words and the settings know no SDL and no device (neither devices/ nor a
+# device's public header such as standin/sdl_device.h); only the SDL device and main() reach
 # into devices/sdl/. (Missing folders, as in small test trees, are skipped.)
 inside() { for dir in "$@"; do [ -d "standin/$dir" ] && printf 'standin/%s ' "$dir"; done; }
 below=$(inside input pacing demo settings words)
 if [ -n "$below" ]; then
     # shellcheck disable=SC2086
-    found=$(grep -rnE '#\s*include\s*[<"]SDL|#\s*include\s*[<"]([^>"]*/)?devices/' $below)
+    found=$(grep -rnE '#\s*include\s*[<"]SDL|#\s*include\s*[<"]([^>"]*/)?(devices/|(sdl|headless)_device\.h)' $below)
     if [ -n "$found" ]; then
         echo "the stand-in's input, pacing, demo, settings or words part reaches SDL or a device:"
         echo "$found"

@@ -61,6 +61,8 @@ state|#include "../platform/platform.h"
 standin/input|#include <SDL.h>
 standin/demo|#include "standin/devices/sdl/sdl_video.h"
 standin/settings|#include "standin/devices/sdl/sdl_host.h"
+standin/settings|#include <standin/sdl_device.h>
+standin/demo|#include <standin/headless_device.h>
 standin/pacing|#include <SDL_timer.h>
 standin/src|#include "standin/demo/demo_file.h"
 standin/input|#include "standin/settings/settings.h"

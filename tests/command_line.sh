@@ -25,10 +25,12 @@ run --help
 [ "$code" = 0 ] || fail "--help exits $code"
 grep -q '^Usage: .*--window' "$OUT/stdout" || fail "--help prints no usage: $(cat "$OUT/stdout")"
 [ -s "$OUT/stderr" ] && fail "--help writes to standard error: $(cat "$OUT/stderr")"
-# The controls, in a few lines: aim, fire, pan, back to the menu, the window.
-for control in "mouse aims" "left button fires" "Left" "Right arrow keys pan" "Escape" \
-    "Alt+Enter" "game controller" "touch"; do
-    grep -A6 '^Controls:' "$OUT/stdout" | grep -q "$control" ||
+# The controls, from the table of choices: aim, fire, pan, back to the
+# menu, the window, and the controller's and the touch screen's.
+for control in "The mouse aims" "MouseLeft .*fire" "^  Left .*pan left" "^  Right .*pan right" \
+    "^  Escape .*title menu" "Alt+Return .*full screen" "A, RightTrigger .*fire" \
+    "game controller" "touch"; do
+    sed -n '/^Controls/,$p' "$OUT/stdout" | grep -q "$control" ||
         fail "--help's controls do not name '$control': $(cat "$OUT/stdout")"
 done
 

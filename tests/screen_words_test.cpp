@@ -80,11 +80,6 @@ TEST(ScreenWords, NameWhatThePlayerUsesWithTheirBindings) {
     }
     EXPECT_EQ(standin::DefaultWords(),
               standin::WordsFor(InputKind::MouseKeys, Bindings::Defaults()));
-    EXPECT_EQ(standin::ControlsParagraph(Rebound()),
-              "Controls: the mouse aims, the right button fires (when released), A and D pan, Q "
-              "goes back to the title menu, Alt+Enter switches between full screen and the "
-              "window. A game controller (left stick, X, D-pad, Y) and a touch screen work as "
-              "well.");
 }
 
 TEST(ScreenWords, EventsTellTheKindOfInput) {

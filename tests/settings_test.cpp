@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +29,26 @@ using standin::SettingsStore;
 
 SettingsFile Parse(const std::string& text, std::vector<std::string>* problems) {
     return SettingsFile::Parse("s.ini", text, problems);
+}
+
+// Valid UTF-8 without a control character (C0, DEL or C1).
+bool PrintableUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80                ? 1
+                              : c >= 0xc2 && c < 0xe0 ? 2
+                              : c >= 0xe0 && c < 0xf0 ? 3
+                              : c >= 0xf0 && c < 0xf5 ? 4
+                                                      : 0;
+        if (!length || i + length > text.size() || c < 0x20 || c == 0x7f ||
+            (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0))
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
 }
 
 TEST(SettingsFileTest, GoodLinesSetEveryValue) {
@@ -75,14 +96,14 @@ TEST(SettingsFileTest, EachBadLineIsOneMessageAndKeepsItsDefault) {
         {"volume = 3", "s.ini:2: unknown setting 'volume'"},
         {"loudness 50", "s.ini:2: expected 'name = value', not 'loudness 50'"},
         {"loudness = 101",
-         "s.ini:2: loudness needs a whole number from 0 to 100, not '101'; loudness keeps its "
-         "default"},
+         "s.ini:2: loudness needs a whole number from 0 to 100, not '101'; loudness keeps 70 "
+         "from line 1"},
         {"loudness = 5.5",
-         "s.ini:2: loudness needs a whole number from 0 to 100, not '5.5'; loudness keeps its "
-         "default"},
+         "s.ini:2: loudness needs a whole number from 0 to 100, not '5.5'; loudness keeps 70 "
+         "from line 1"},
         {"loudness =",
-         "s.ini:2: loudness needs a whole number from 0 to 100, not ''; loudness keeps its "
-         "default"},
+         "s.ini:2: loudness needs a whole number from 0 to 100, not ''; loudness keeps 70 "
+         "from line 1"},
         {"mouse_speed = fast",
          "s.ini:2: mouse_speed needs a number from 0.1 to 10, not 'fast'; mouse_speed keeps its "
          "default"},
@@ -124,7 +145,8 @@ TEST(SettingsFileTest, EachBadLineIsOneMessageAndKeepsItsDefault) {
             Parse(std::string("loudness = 70\n") + c.line + "\nmouse_speed = 3\n", &problems);
         ASSERT_EQ(problems.size(), 1u) << c.line;
         EXPECT_EQ(problems[0], c.message);
-        // The rest applies; the bad setting keeps its default.
+        // The rest applies; the bad setting keeps its default (loudness its
+        // first line's 70).
         const Settings& s = file.settings();
         EXPECT_EQ(s.loudness, 70) << c.line;
         EXPECT_EQ(s.mouseSpeed, 3) << c.line;
@@ -135,6 +157,74 @@ TEST(SettingsFileTest, EachBadLineIsOneMessageAndKeepsItsDefault) {
         EXPECT_EQ(s.stickSpeed, defaults.stickSpeed) << c.line;
         EXPECT_EQ(s.windowed, false) << c.line;
     }
+}
+
+// A bad line after a good one for the same setting leaves the good one's
+// value, and the message says so.
+TEST(SettingsFileTest, ABadLineAfterAGoodOneSaysWhatIsKept) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"mouse_speed = 2\nmouse_speed = 20\n",
+         "s.ini:2: mouse_speed needs a number from 0.1 to 10, not '20'; mouse_speed keeps 2 "
+         "from line 1"},
+        {"key_pan_left = A, Left\n# mine\nkey_pan_left = Foo\n",
+         "s.ini:3: unknown key 'Foo' for key_pan_left; key_pan_left keeps A, Left from line 1"},
+        {"crosshair = high-contrast\ncrosshair = normal\ncrosshair = blue\n",
+         "s.ini:3: crosshair needs normal or high-contrast, not 'blue'; crosshair keeps normal "
+         "from line 2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        const SettingsFile file = Parse(c.text, &problems);
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_EQ(problems[0], c.message);
+        const std::string name = std::string(c.text).substr(0, std::string(c.text).find(' '));
+        for (const auto& [setting, value] : file.values()) {
+            if (setting == name) {
+                EXPECT_NE(std::string(c.message).find(" keeps " + value + " from"),
+                          std::string::npos)
+                    << "the message names the value that stays: " << value;
+            }
+        }
+    }
+}
+
+// Text quoted from the file shows control characters and what is not UTF-8
+// escaped, keeps the rest (accents too), and stops after 40 characters.
+TEST(SettingsFileTest, QuotedTextIsEscaped) {
+    struct Case {
+        std::string value, shown;
+    };
+    const Case cases[] = {
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"a\tb\x7f", "a\\x09b\\x7f"},
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"\xc0\xaf", "\\xc0\\xaf"},          // an overlong slash
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"}, // a surrogate
+        {"\xc2\x9b"
+         "1m",
+         "\\xc2\\x9b"
+         "1m"},                       // a C1 control character
+        {"x\xe2\x82", "x\\xe2\\x82"}, // cut short
+        {"Gr\xc3\xbcn \xe2\x82\xac", "Gr\xc3\xbcn \xe2\x82\xac"},
+        {std::string(30, 'a') + std::string(20, '\x01'),
+         std::string(30, 'a') + "\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01..."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        Parse("display = " + c.value + "\n", &problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], "s.ini:1: display needs fullscreen or window, not '" + c.shown +
+                                   "'; display keeps its default");
+    }
+    // Forty characters, not forty bytes.
+    std::string accents;
+    for (int i = 0; i < 45; ++i)
+        accents += "\xc3\xa9";
+    EXPECT_EQ(standin::Shown(accents), accents.substr(0, 80) + "...");
 }
 
 // Whatever the file holds, it is read without harm, a message quotes at most
@@ -152,6 +242,9 @@ TEST(SettingsFileTest, OddFilesAreReadSafelyAndKeptByteForByte) {
         "mouse_speed = " + std::string(5000, '9') + "\n",
         "display = fullscreen",
         "\xef\xbb\xbf# a byte order mark\ncrosshair = high-contrast\n",
+        "key_escape = \xff\xc0\xaf, \xc2\x9b"
+        "1m\n",
+        "unknown\xe2\x82 = 1\n",
     };
     for (const std::string& text : odd) {
         std::vector<std::string> problems;
@@ -159,8 +252,7 @@ TEST(SettingsFileTest, OddFilesAreReadSafelyAndKeptByteForByte) {
         EXPECT_EQ(file.text(), text);
         for (const std::string& problem : problems) {
             EXPECT_LT(problem.size(), 200u) << problem;
-            for (char c : problem)
-                EXPECT_GE(static_cast<unsigned char>(c), 0x20) << problem;
+            EXPECT_TRUE(PrintableUtf8(problem)) << problem;
         }
         file.set("display", "window");
         EXPECT_TRUE(file.settings().windowed);
@@ -289,6 +381,33 @@ TEST_F(SettingsStoreTest, AChangeKeepsWhatThePlayerWroteMeanwhile) {
     EXPECT_EQ(Read(path), "# mine\ndisplay = window\nloudness = 20 # edited while playing\n");
     // No temporary file is left beside it.
     EXPECT_EQ(Entries(), (std::vector<std::string>{"settings.ini"}));
+}
+
+// A change is written into a new file that is renamed over the old one: a
+// second name of the old file (a hard link, as a backup tool may keep)
+// still holds the old text, whole, and the name holds a new file.
+TEST_F(SettingsStoreTest, AChangeIsANewFileRenamedOverTheOld) {
+    const std::string path = folder_ + "/settings.ini", second = folder_ + "/backup.ini";
+    const std::string old = "# mine\ndisplay = fullscreen\nloudness = 20\n";
+    Write(path, old);
+    std::filesystem::create_hard_link(path, second);
+    const auto inode = [](const std::string& file) {
+        struct stat info {};
+        EXPECT_EQ(stat(file.c_str(), &info), 0) << file;
+        return info.st_ino;
+    };
+    const auto before = inode(path);
+    std::vector<std::string> problems;
+    SettingsStore store(path, &problems);
+    std::string problem;
+    ASSERT_TRUE(store.change("display", "window", &problem)) << problem;
+    EXPECT_EQ(Read(path), "# mine\ndisplay = window\nloudness = 20\n");
+    EXPECT_EQ(Read(second), old) << "the old file was written in place";
+    EXPECT_NE(inode(path), before);
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+    // Written straight through the helper, the same holds.
+    ASSERT_TRUE(standin::WriteFileAtomically(second, "other\n", &problem)) << problem;
+    EXPECT_EQ(Read(path), "# mine\ndisplay = window\nloudness = 20\n");
 }
 
 TEST_F(SettingsStoreTest, ALinkedFileIsRewrittenWhereItIsAndTheLinkStays) {

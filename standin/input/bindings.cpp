@@ -186,6 +186,11 @@ Bindings Bindings::Defaults() {
     b.padPanLeft = {PadButton::LeftShoulder, PadButton::DpadLeft};
     b.padPanRight = {PadButton::RightShoulder, PadButton::DpadRight};
     b.padBack = {PadButton::B, PadButton::Back, PadButton::Start};
+    b.keyLouder = {DIK_EQUALS, DIK_ADD};
+    b.keyPause = {DIK_PAUSE, DIK_P};
+    b.padPause = {PadButton::Guide};
+    b.keyScreenshot = {DIK_F12};
+    b.keyQuieter = {DIK_MINUS, DIK_SUBTRACT};
     return b;
 }
 

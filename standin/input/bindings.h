@@ -25,10 +25,19 @@ struct Bindings {
     std::vector<PadButton> padPanLeft;
     std::vector<PadButton> padPanRight;
     std::vector<PadButton> padBack;
+    // Keys the device itself acts on: the loudness up or down by a step, a
+    // pause (keys and controller buttons), a screenshot.
+    std::vector<uint8_t> keyLouder;
+    std::vector<uint8_t> keyQuieter;
+    std::vector<uint8_t> keyPause;
+    std::vector<PadButton> padPause;
+    std::vector<uint8_t> keyScreenshot;
 
     // The arrow keys, Escape, the left button, and the controller's standard
     // layout: A or the right trigger fire, the shoulders and the D-pad's
-    // sides pan, B, Back and Start go back.
+    // sides pan, B, Back and Start go back; Equals and the keypad's plus
+    // make the game louder, Minus and the keypad's minus quieter; Pause, P
+    // and the controller's Guide button pause; F12 takes a screenshot.
     static Bindings Defaults();
 };
 

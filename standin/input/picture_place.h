@@ -16,6 +16,35 @@ struct PicturePlace {
     int pictureWidth = 1024, pictureHeight = 768;
 };
 
+// The picture's place in a window: as large as fits with its shape kept,
+// centred, black bars around it. The sizes are rounded down as SDL's
+// renderer rounds its logical size's viewport, so that the picture drawn
+// by the renderer, by our own scaler and on the page, and the place touch
+// and the mouse are read against, are one rectangle.
+inline PicturePlace PlacePicture(int windowWidth, int windowHeight, int pictureWidth,
+                                 int pictureHeight) {
+    PicturePlace place;
+    place.windowWidth = place.width = windowWidth;
+    place.windowHeight = place.height = windowHeight;
+    place.left = place.top = 0;
+    place.pictureWidth = pictureWidth;
+    place.pictureHeight = pictureHeight;
+    if (windowWidth <= 0 || windowHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
+        return place;
+    const long long wide = (long long)windowWidth * pictureHeight;
+    const long long tall = (long long)windowHeight * pictureWidth;
+    // Shapes within a ten-thousandth of each other fill the window.
+    if ((wide > tall ? wide - tall : tall - wide) * 10000 < (long long)windowHeight * pictureHeight)
+        return place;
+    if (wide > tall)
+        place.width = int(tall / pictureHeight);
+    else
+        place.height = int(wide / pictureWidth);
+    place.left = (windowWidth - place.width) / 2;
+    place.top = (windowHeight - place.height) / 2;
+    return place;
+}
+
 // The crosshair's centre on the game's screen, and the limits within which
 // the game moves it (a motion that would leave them is dropped on that axis).
 // Both come from the game (game_reads.h); without limits any place is inside.

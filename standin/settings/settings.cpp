@@ -1,4 +1,7 @@
 #include "settings.h"
+#include "settings_place.h"
+
+#include <standin/device.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,218 +34,11 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-// Text from the file as a message quotes it: at most 40 characters, and no
-// control character that would reach the terminal.
-std::string Shown(const std::string& text) {
-    std::string shown;
-    for (char c : text.substr(0, 40))
-        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    return text.size() > 40 ? shown + "..." : shown;
-}
-
-// A value is read into the settings, or refused with the reason (""
-// when it was taken).
-using Parser = std::string (*)(const std::string& value, Settings& settings);
-using Formatter = std::string (*)(const Settings& settings);
-
-bool WholeNumber(const std::string& value, int low, int high, int* out) {
-    int number = 0;
-    const char* end = value.data() + value.size();
-    auto result = std::from_chars(value.data(), end, number);
-    if (value.empty() || result.ec != std::errc() || result.ptr != end || number < low ||
-        number > high)
-        return false;
-    *out = number;
-    return true;
-}
-
-bool Decimal(const std::string& value, double low, double high, double* out) {
-    if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    if (*end || !(number >= low && number <= high))
-        return false;
-    *out = number;
-    return true;
-}
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-// A binding's value: names separated by commas.
-std::vector<std::string> Names(const std::string& value) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true) {
-        size_t comma = value.find(',', start);
-        names.push_back(Trim(value.substr(start, comma - start)));
-        if (comma == std::string::npos)
-            return names;
-        start = comma + 1;
-    }
-}
-
-template <typename Code>
-std::string ParseList(const std::string& setting, const std::string& value, const char* what,
-                      bool (*lookup)(const std::string&, Code*), std::vector<Code>* out) {
-    std::vector<Code> codes;
-    for (const std::string& name : Names(value)) {
-        Code code;
-        if (name.empty())
-            return setting + " needs " + what + " names separated by commas, not '" + Shown(value) +
-                   "'";
-        if (!lookup(name, &code))
-            return "unknown " + std::string(what) + " '" + Shown(name) + "' for " + setting;
-        if (std::find(codes.begin(), codes.end(), code) == codes.end())
-            codes.push_back(code);
-    }
-    *out = codes;
-    return "";
-}
-
-template <typename Code>
-std::string FormatList(const std::vector<Code>& codes, std::string (*name)(Code)) {
-    std::string text;
-    for (Code code : codes)
-        text += (text.empty() ? "" : ", ") + name(code);
-    return text;
-}
-
-struct Definition {
-    const char* name;
-    const char* help; // the comment above its line in a new file
-    Parser parse;
-    Formatter format;
-    int group; // bindings of one device share a group: no input in two of them
-    // The inputs a binding holds, as names (for telling two bindings apart).
-    std::vector<std::string> (*inputs)(const Settings& settings);
-};
-
-#define KEY_BINDING(setting, member)                                                               \
-    [](const std::string& value, Settings& s) {                                                    \
-        return ParseList<uint8_t>(setting, value, "key", KeyOfName, &s.bindings.member);           \
-    },                                                                                             \
-        [](const Settings& s) { return FormatList<uint8_t>(s.bindings.member, KeyName); }, 1,      \
-        [](const Settings& s) { return Names(FormatList<uint8_t>(s.bindings.member, KeyName)); }
-
-#define PAD_BINDING(setting, member)                                                               \
-    [](const std::string& value, Settings& s) {                                                    \
-        return ParseList<PadButton>(setting, value, "controller button", PadButtonOfName,          \
-                                    &s.bindings.member);                                           \
-    },                                                                                             \
-        [](const Settings& s) { return FormatList<PadButton>(s.bindings.member, PadButtonName); }, \
-        2, [](const Settings& s) {                                                                 \
-            return Names(FormatList<PadButton>(s.bindings.member, PadButtonName));                 \
-        }
-
-const Definition definitions[] = {
-    {"display",
-     "Start in full screen or in a 1024 x 768 window: fullscreen or window.\n"
-     "Alt+Enter switches while the game runs, and its last choice is kept here.",
-     [](const std::string& value, Settings& s) -> std::string {
-         if (value != "fullscreen" && value != "window")
-             return "display needs fullscreen or window, not '" + Shown(value) + "'";
-         s.windowed = value == "window";
-         return "";
-     },
-     [](const Settings& s) -> std::string { return s.windowed ? "window" : "fullscreen"; }, 0,
-     nullptr},
-    {"loudness",
-     "Loudness of everything the game plays: 0 (silence) to 100 (as the game\n"
-     "plays it). The sound's amplitude is scaled by (loudness / 100) squared,\n"
-     "so 50 is a quarter of the amplitude (12 dB quieter).",
-     [](const std::string& value, Settings& s) -> std::string {
-         if (!WholeNumber(value, 0, 100, &s.loudness))
-             return "loudness needs a whole number from 0 to 100, not '" + Shown(value) + "'";
-         return "";
-     },
-     [](const Settings& s) { return std::to_string(s.loudness); }, 0, nullptr},
-    {"mouse_speed",
-     "The mouse's speed: a factor on its motion, 0.1 to 10 (1 moves the\n"
-     "crosshair one pixel for each pixel the mouse reports).",
-     [](const std::string& value, Settings& s) -> std::string {
-         if (!Decimal(value, 0.1, 10, &s.mouseSpeed))
-             return "mouse_speed needs a number from 0.1 to 10, not '" + Shown(value) + "'";
-         return "";
-     },
-     [](const Settings& s) { return Number(s.mouseSpeed); }, 0, nullptr},
-    {"stick_speed",
-     "A game controller's left stick pushed all the way moves the crosshair\n"
-     "this many pixels a second: 100 to 10000.",
-     [](const std::string& value, Settings& s) -> std::string {
-         int speed = 0;
-         if (!WholeNumber(value, 100, 10000, &speed))
-             return "stick_speed needs a whole number from 100 to 10000, not '" + Shown(value) +
-                    "'";
-         s.stickSpeed = speed;
-         return "";
-     },
-     [](const Settings& s) { return Number(s.stickSpeed); }, 0, nullptr},
-    {"stick_dead_zone",
-     "How far the stick may lean without moving the crosshair, of its\n"
-     "32767 at full lean: 0 to 29000.",
-     [](const std::string& value, Settings& s) -> std::string {
-         if (!WholeNumber(value, 0, 29000, &s.stickDeadZone))
-             return "stick_dead_zone needs a whole number from 0 to 29000, not '" + Shown(value) +
-                    "'";
-         return "";
-     },
-     [](const Settings& s) { return std::to_string(s.stickDeadZone); }, 0, nullptr},
-    {"key_pan_left",
-     "Keys, separated by commas, that pan left, pan right and go back to the\n"
-     "title menu. Names: A to Z, 0 to 9, F1 to F12, Left, Right, Up, Down,\n"
-     "Escape, Space, Return, Tab, Backspace, Home, End, PageUp, PageDown,\n"
-     "Insert, Delete, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt,\n"
-     "RightAlt, Keypad0 to Keypad9, KeypadPlus, KeypadMinus, KeypadEnter,\n"
-     "Comma, Period, Slash, Semicolon, Minus, Equals, ... (see the README).\n"
-     "A key does one job; the arrows and Escape do nothing unless bound.",
-     KEY_BINDING("key_pan_left", keyPanLeft)},
-    {"key_pan_right", nullptr, KEY_BINDING("key_pan_right", keyPanRight)},
-    {"key_escape", nullptr, KEY_BINDING("key_escape", keyEscape)},
-    {"mouse_fire", "Mouse buttons that fire: MouseLeft, MouseMiddle, MouseRight, MouseX1, MouseX2.",
-     [](const std::string& value, Settings& s) {
-         return ParseList<MouseButton>("mouse_fire", value, "mouse button", MouseButtonOfName,
-                                       &s.bindings.mouseFire);
-     },
-     [](const Settings& s) {
-         return FormatList<MouseButton>(s.bindings.mouseFire, MouseButtonName);
-     },
-     0, nullptr},
-    {"pad_fire",
-     "A game controller's buttons that fire, pan left, pan right and go back:\n"
-     "A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder,\n"
-     "RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger,\n"
-     "RightTrigger. A button does one job.",
-     PAD_BINDING("pad_fire", padFire)},
-    {"pad_pan_left", nullptr, PAD_BINDING("pad_pan_left", padPanLeft)},
-    {"pad_pan_right", nullptr, PAD_BINDING("pad_pan_right", padPanRight)},
-    {"pad_back", nullptr, PAD_BINDING("pad_back", padBack)},
-    {"crosshair", "The crosshair: normal, or high-contrast (white with a black outline).",
-     [](const std::string& value, Settings& s) -> std::string {
-         if (value != "normal" && value != "high-contrast")
-             return "crosshair needs normal or high-contrast, not '" + Shown(value) + "'";
-         s.highContrastCrosshair = value == "high-contrast";
-         return "";
-     },
-     [](const Settings& s) -> std::string {
-         return s.highContrastCrosshair ? "high-contrast" : "normal";
-     },
-     0, nullptr},
-};
-
-#undef KEY_BINDING
-#undef PAD_BINDING
-
-constexpr int kDefinitions = int(sizeof definitions / sizeof definitions[0]);
-
 int IndexOf(const std::string& name) {
-    for (int i = 0; i < kDefinitions; ++i)
-        if (name == definitions[i].name)
-            return i;
+    const std::vector<Choice>& choices = Choices();
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (name == choices[i].name && InFile(choices[i]))
+            return int(i);
     return -1;
 }
 
@@ -290,8 +86,10 @@ Line SplitLine(const std::vector<std::string>& lines, size_t i) {
 
 SettingsFile SettingsFile::Parse(const std::string& fileName, const std::string& text,
                                  std::vector<std::string>* problems) {
+    const std::vector<Choice>& choices = Choices();
+    const int count = int(choices.size());
     SettingsFile file;
-    file.lineOf_.assign(kDefinitions, 0);
+    file.lineOf_.assign(choices.size(), 0);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -322,34 +120,41 @@ SettingsFile SettingsFile::Parse(const std::string& fileName, const std::string&
             report(number, "unknown setting '" + Shown(line.name) + "'");
             continue;
         }
-        const std::string refused = definitions[index].parse(line.value, file.settings_);
+        const Choice& choice = choices[size_t(index)];
+        const std::string refused = ReadChoice(choice, line.value, file.settings_);
         if (!refused.empty()) {
-            report(number, refused + "; " + line.name + " keeps its default");
+            // An earlier good line for the same setting still holds.
+            const int kept = file.lineOf_[size_t(index)];
+            report(number, refused + "; " + line.name +
+                               (kept ? " keeps " + Shown(ChoiceValue(choice, file.settings_)) +
+                                           " from line " + std::to_string(kept)
+                                     : std::string(" keeps its default")));
             continue;
         }
-        file.lineOf_[index] = number;
+        file.lineOf_[size_t(index)] = number;
     }
-    // No input may do two jobs: of two bindings that share one, the one given
-    // later in the file goes back to its default, until none share.
+    // No input may do two jobs: of two bindings of one kind of input that
+    // share one, the one given later in the file goes back to its default,
+    // until none share.
     for (bool shared = true; shared;) {
         shared = false;
-        for (int a = 0; a < kDefinitions && !shared; ++a)
-            for (int b = a + 1; b < kDefinitions && !shared; ++b) {
-                if (!definitions[a].group || definitions[a].group != definitions[b].group)
+        for (int a = 0; a < count && !shared; ++a)
+            for (int b = a + 1; b < count && !shared; ++b) {
+                if (choices[a].kind != choices[b].kind)
                     continue;
-                const std::vector<std::string> inputsA = definitions[a].inputs(file.settings_);
-                const std::vector<std::string> inputsB = definitions[b].inputs(file.settings_);
+                const std::vector<std::string> inputsA = ChoiceInputs(choices[a], file.settings_);
+                const std::vector<std::string> inputsB = ChoiceInputs(choices[b], file.settings_);
                 for (const std::string& input : inputsA) {
                     if (std::find(inputsB.begin(), inputsB.end(), input) == inputsB.end())
                         continue;
                     const bool bLater = file.lineOf_[b] > file.lineOf_[a];
-                    const int undone = bLater ? b : a, kept = bLater ? a : b;
-                    report(file.lineOf_[undone],
-                           input + " is bound to both " + definitions[kept].name + " and " +
-                               definitions[undone].name + "; " + definitions[undone].name +
-                               " keeps its default");
-                    definitions[undone].parse(definitions[undone].format(defaults), file.settings_);
-                    file.lineOf_[undone] = 0;
+                    const Choice& undone = choices[bLater ? b : a];
+                    const Choice& kept = choices[bLater ? a : b];
+                    report(file.lineOf_[bLater ? b : a], input + " is bound to both " + kept.name +
+                                                             " and " + undone.name + "; " +
+                                                             undone.name + " keeps its default");
+                    ReadChoice(undone, undone.defaultValue, file.settings_);
+                    file.lineOf_[bLater ? b : a] = 0;
                     shared = true;
                     break;
                 }
@@ -363,25 +168,49 @@ SettingsFile SettingsFile::Parse(const std::string& fileName, const std::string&
     return file;
 }
 
+namespace {
+
+// `text` as comment lines of at most 78 columns.
+std::string Comment(const std::string& text) {
+    std::string lines, line = "#";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (line.size() > 1 && line.size() + 1 + word.size() > 78) {
+            lines += line + "\n";
+            line = "#";
+        }
+        line += " " + word;
+        start = end + 1;
+    }
+    return lines + line + "\n";
+}
+
+} // namespace
+
 std::string SettingsFile::DefaultText() {
-    const Settings defaults;
     std::string text = "# Kastellon's settings: one \"name = value\" a line; # starts a comment.\n"
                        "# A setting that is missing or wrong keeps its default. The game changes\n"
-                       "# only the display line itself (Alt+Enter) and keeps the rest as it is.\n";
-    for (const Definition& definition : definitions) {
-        if (definition.help) {
-            text += "\n";
-            std::string help = definition.help;
-            size_t start = 0;
-            while (start <= help.size()) {
-                size_t end = help.find('\n', start);
-                if (end == std::string::npos)
-                    end = help.size();
-                text += "# " + help.substr(start, end - start) + "\n";
-                start = end + 1;
+                       "# only the display line (Alt+Return) and the loudness line (the loudness\n"
+                       "# keys) itself, and keeps the rest as it is.\n";
+    for (const ChoiceGroupRow& group : ChoiceGroups()) {
+        bool heading = false;
+        for (const Choice& choice : Choices()) {
+            if (choice.group != group.group || !InFile(choice))
+                continue;
+            if (!heading) {
+                text += "\n# ---- " + std::string(group.name) + " ----\n";
+                if (group.note[0])
+                    text += Comment(group.note);
+                heading = true;
             }
+            text +=
+                "\n" + Comment(std::string(choice.help) + " Takes " + ChoiceRange(choice) + ".");
+            text += std::string(choice.name) + " = " + choice.defaultValue + "\n";
         }
-        text += std::string(definition.name) + " = " + definition.format(defaults) + "\n";
     }
     return text;
 }
@@ -418,9 +247,20 @@ std::string SettingsFile::text() const {
 
 std::vector<std::pair<std::string, std::string>> SettingsFile::values() const {
     std::vector<std::pair<std::string, std::string>> values;
-    for (const Definition& definition : definitions)
-        values.emplace_back(definition.name, definition.format(settings_));
+    for (const Choice& choice : Choices())
+        if (InFile(choice))
+            values.emplace_back(choice.name, ChoiceValue(choice, settings_));
     return values;
+}
+
+std::string SettingsReport(const std::string& where, const SettingsFile& file) {
+    std::string text = "settings file: " + where + "\n";
+    for (const auto& [name, value] : file.values()) {
+        const int line = file.lineOf(name);
+        text += name + " = " + value + "  (" +
+                (line ? "file, line " + std::to_string(line) : std::string("default")) + ")\n";
+    }
+    return text;
 }
 
 void ApplyPictureChoices(const Settings& settings, Device& device) {

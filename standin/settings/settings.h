@@ -12,24 +12,14 @@
 // Nothing here knows SDL, a window or the game.
 #pragma once
 
-#include "standin/input/bindings.h"
-
-#include <standin/device.h>
+#include "choices.h"
 
 #include <string>
 #include <vector>
 
 namespace standin {
 
-struct Settings {
-    bool windowed = false;
-    int loudness = 100;         // 0 silent .. 100 as the game plays it
-    double mouseSpeed = 1.0;    // a factor on the mouse's motion
-    double stickSpeed = 1024.0; // pixels a second, the stick pushed all the way
-    int stickDeadZone = 8000;   // of the stick's 32767
-    Bindings bindings = Bindings::Defaults();
-    bool highContrastCrosshair = false;
-};
+class Device;
 
 // The text of a settings file: its lines, and the settings they give.
 class SettingsFile {

@@ -125,23 +125,4 @@ const ScreenWords& DefaultWords() {
     return words;
 }
 
-std::string ControlsParagraph(const Bindings& b) {
-    const std::string pan = PanKeys(b).substr(0, PanKeys(b).find('|'));
-    const std::string keys = pan == "Arrow keys" ? "the Left and Right arrow keys" : pan;
-    const std::string fire = b.mouseFire.empty()
-                                 ? "no mouse button"
-                                 : "the " + MouseWord(b.mouseFire.front()) + " button";
-    std::string padPan = PanButtons(b).substr(0, PanButtons(b).find('|'));
-    if (padPan == "Shoulders")
-        padPan = "shoulder buttons";
-    else if (padPan == "Triggers")
-        padPan = "triggers";
-    return "Controls: the mouse aims, " + fire + " fires (when released), " + keys + " pan, " +
-           KeyWord(b.keyEscape) +
-           " goes back to the title menu, Alt+Enter switches between full screen and the "
-           "window. A game controller (left stick, " +
-           PadWord(b.padFire) + ", " + padPan + ", " + PadWord(b.padBack) +
-           ") and a touch screen work as well.";
-}
-
 } // namespace standin

@@ -25,9 +25,4 @@ ScreenWords WordsFor(InputKind kind, const Bindings& bindings);
 // default bindings.
 const ScreenWords& DefaultWords();
 
-// The controls for the help texts, in one paragraph without line breaks:
-// "Controls: the mouse aims, the left button fires (when released), the Left
-// and Right arrow keys pan, Escape goes back to the title menu, ..."
-std::string ControlsParagraph(const Bindings& bindings);
-
 } // namespace standin

@@ -451,6 +451,18 @@ async function keyboard(url) {
   const labelled = await page.evaluate(() => [...document.querySelectorAll('#settings-dialog input, #settings-dialog select')]
     .filter((e) => !e.labels || e.labels.length === 0).map((e) => e.id));
   check('every control in the dialog has a label', labelled.length === 0, labelled.join(' '));
+  // The numbers' ranges and the defaults are the game's own table's, put in
+  // when the page was built.
+  const ranges = await page.evaluate(() => ['loudness', 'mouse_speed', 'stick_speed', 'stick_dead_zone']
+    .map((name) => {
+      const e = document.getElementById('set-' + name);
+      return `${name} ${e.min}..${e.max}/${e.step}=${e.value}`;
+    }).join(', '));
+  check('the dialog takes its ranges and defaults from the game\'s table',
+    ranges === 'loudness 0..100/1=100, mouse_speed 0.1..10/0.1=1, stick_speed 100..10000/1=1024, ' +
+      'stick_dead_zone 0..29000/100=8000', ranges);
+  check('the loudness slider shows its default number', await page.evaluate(() =>
+    document.getElementById('loudness-shown').textContent) === '100');
   await page.evaluate(() => {
     const set = (id, value, type) => {
       const e = document.getElementById(id);
@@ -462,6 +474,8 @@ async function keyboard(url) {
     set('set-key_escape', 'Foo', 'change');
   });
   await sleep(200);
+  const shown = await page.evaluate(() => document.getElementById('loudness-shown').textContent);
+  check('the loudness slider shows its number', shown === '40', shown);
   const problems = await page.evaluate(() => document.getElementById('settings-problems').textContent);
   check('the game names a bad binding in the dialog', /unknown key 'Foo' for key_escape/.test(problems), problems);
   await page.evaluate(() => {

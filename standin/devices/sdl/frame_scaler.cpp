@@ -439,14 +439,12 @@ FrameScaler::Band FrameScaler::scale(const uint16_t* pixels, int pitch, uint32_t
     // Target rows in order: each source row is scaled across once, into
     // one of two slots, while the rows drawn from it are blended.
     slots_[0].row = slots_[1].row = -1;
-    band.top = th_;
     for (int y = 0; y < th_; ++y) {
         if (!rows_.changed(y0_[size_t(y)]) && !rows_.changed(y1_[size_t(y)]))
             continue;
         down(y, reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) +
                                             size_t(y) * size_t(targetPitchBytes)));
-        band.top = std::min(band.top, y);
-        band.bottom = y + 1;
+        band.add(y);
     }
     rows_.keepAll(); // rows no target row is drawn from (when shrinking)
 #if defined(__SSE2__)

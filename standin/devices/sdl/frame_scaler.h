@@ -20,10 +20,7 @@ namespace standin {
 class FrameScaler {
   public:
     // The rows of the target written by one frame: [top, bottom).
-    struct Band {
-        int top = 0, bottom = 0;
-        bool empty() const { return bottom <= top; }
-    };
+    using Band = RowBand;
 
     // How the scaling runs: one pixel at a time on any machine, or with the
     // vector instructions of x86-64 (SSE2 always; AVX2 and AVX-512 where

@@ -16,6 +16,7 @@
 #include "shown_words.h"
 #include "standin/settings/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace standin {
@@ -48,6 +49,8 @@ struct SdlDevice::Impl {
     PausePanel pausePanel;
     bool pausePanelRead = false;
     ShownWords words; // the screens' words for the player's input and bindings
+    std::function<void(int loudness)> loudnessChanged;
+    Bindings bindings = Bindings::Defaults(); // for the device's own keys
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
@@ -148,7 +151,7 @@ void SdlDevice::pumpEvents() {
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (IsPauseKey(event)) {
+        if (IsPauseKey(event, d.bindings)) {
             d.events++;
             if (!(event.type == SDL_KEYDOWN && event.key.repeat))
                 holdPaused();
@@ -170,7 +173,7 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
     d.events++;
     if (event.type == SDL_QUIT) {
         d.closeRequested = true;
-    } else if (IsScreenshotKey(event)) {
+    } else if (IsScreenshotKey(event, d.bindings)) {
         // Kept at the next present: the frame the player then sees.
         if (!event.key.repeat)
             d.screenshotWanted = true;
@@ -179,6 +182,13 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
             const bool windowed = d.video.toggleFullscreen();
             if (d.displayModeChanged)
                 d.displayModeChanged(windowed);
+        }
+    } else if (const int step = LoudnessKey(event, d.bindings)) {
+        if (!event.key.repeat) {
+            const int now = std::clamp(loudness() + 10 * step, 0, 100);
+            setLoudness(now);
+            if (d.loudnessChanged)
+                d.loudnessChanged(now);
         }
     } else {
         if (event.type == SDL_WINDOWEVENT)
@@ -220,9 +230,9 @@ void SdlDevice::holdPaused() {
         host::WaitForInput();
         SDL_Event event;
         while (paused && SDL_PollEvent(&event)) {
-            if (IsPauseKey(event)) {
+            if (IsPauseKey(event, d.bindings)) {
                 paused = paused && event.type == SDL_KEYDOWN && event.key.repeat;
-            } else if (IsScreenshotKey(event)) {
+            } else if (IsScreenshotKey(event, d.bindings)) {
                 if (!event.key.repeat)
                     keepScreenshot(frame.data(), d.shownPitch, width, height);
             } else if (event.type == SDL_QUIT || event.type == SDL_SYSWMEVENT ||
@@ -342,6 +352,7 @@ void SdlDevice::applySettings(const Settings& settings) {
     mapper.setMouseSpeed(settings.mouseSpeed);
     mapper.setStick(settings.stickSpeed, settings.stickDeadZone);
     setLoudness(settings.loudness);
+    impl_->bindings = settings.bindings;
 }
 
 void SdlDevice::onDisplayModeChanged(std::function<void(bool windowed)> changed) {
@@ -351,6 +362,10 @@ void SdlDevice::onDisplayModeChanged(std::function<void(bool windowed)> changed)
 void SdlDevice::setPace(Pace pace) {
     impl_->pace = pace;
     impl_->video.setVsync(WaitsOf(pace, PassScreen::Play).verticalBlank);
+}
+
+void SdlDevice::onLoudnessChanged(std::function<void(int loudness)> changed) {
+    impl_->loudnessChanged = std::move(changed);
 }
 
 } // namespace standin

@@ -1,6 +1,10 @@
 #include "sdl_input.h"
 
+#include "standin/settings/choices.h"
+
 #include <dinput.h>
+
+#include <algorithm>
 
 namespace standin {
 
@@ -216,19 +220,51 @@ InputEvent Event(InputEvent::Kind kind, uint32_t time) {
 } // namespace
 
 bool IsFullscreenToggle(const SDL_Event& event) {
-    return event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
-           (event.key.keysym.mod & KMOD_ALT);
+    if (event.type != SDL_KEYDOWN)
+        return false;
+    // The chords are the table's switch_display row; a held modifier the
+    // chord does not name is no matter.
+    static const std::vector<KeyChord> chords = ChordsOf(*FindChoice("switch_display"));
+    const uint8_t key = DirectInputCode(event.key.keysym.scancode);
+    const Uint16 mod = event.key.keysym.mod;
+    for (const KeyChord& chord : chords)
+        if (chord.key == key && (!chord.alt || (mod & KMOD_ALT)) &&
+            (!chord.ctrl || (mod & KMOD_CTRL)) && (!chord.shift || (mod & KMOD_SHIFT)))
+            return true;
+    return false;
 }
 
-bool IsScreenshotKey(const SDL_Event& event) {
-    return event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F12;
+int LoudnessKey(const SDL_Event& event, const Bindings& bindings) {
+    if (event.type != SDL_KEYDOWN)
+        return 0;
+    const uint8_t key = DirectInputCode(event.key.keysym.scancode);
+    auto holds = [key](const std::vector<uint8_t>& keys) {
+        return key && std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    return holds(bindings.keyLouder) ? 1 : holds(bindings.keyQuieter) ? -1 : 0;
 }
 
-bool IsPauseKey(const SDL_Event& event) {
-    if (event.type == SDL_CONTROLLERBUTTONDOWN)
-        return event.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE;
-    return event.type == SDL_KEYDOWN && (event.key.keysym.scancode == SDL_SCANCODE_PAUSE ||
-                                         event.key.keysym.scancode == SDL_SCANCODE_P);
+namespace {
+
+bool KeyIn(const SDL_Event& event, const std::vector<uint8_t>& keys) {
+    const uint8_t key = DirectInputCode(event.key.keysym.scancode);
+    return event.type == SDL_KEYDOWN && key &&
+           std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+} // namespace
+
+bool IsScreenshotKey(const SDL_Event& event, const Bindings& bindings) {
+    return KeyIn(event, bindings.keyScreenshot);
+}
+
+bool IsPauseKey(const SDL_Event& event, const Bindings& bindings) {
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        const std::vector<PadButton>& buttons = bindings.padPause;
+        return std::find(buttons.begin(), buttons.end(), PadButtonOf(event.cbutton.button)) !=
+               buttons.end();
+    }
+    return KeyIn(event, bindings.keyPause);
 }
 
 bool IsRelease(const SDL_Event& event) {

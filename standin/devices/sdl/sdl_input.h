@@ -40,17 +40,22 @@ class SdlInput {
     std::vector<SDL_GameController*> controllers_;
 };
 
-// The event that switches between full screen and a window (Alt+Enter),
+// The event that switches between full screen and a window (the table's
+// switch_display row: Alt+Return),
 // which the device handles itself.
 bool IsFullscreenToggle(const SDL_Event& event);
-// The key that keeps the picture as a screenshot (F12), which the device
+// A key bound to keep the picture as a screenshot (F12), which the device
 // handles itself.
-bool IsScreenshotKey(const SDL_Event& event);
-// The keys and the pad's button that pause the game and go on (Pause, P, the
-// pad's Guide button), which the device handles itself.
-bool IsPauseKey(const SDL_Event& event);
+bool IsScreenshotKey(const SDL_Event& event, const Bindings& bindings);
+// A key or controller button bound to pause the game and go on (Pause, P,
+// the pad's Guide button), which the device handles itself.
+bool IsPauseKey(const SDL_Event& event, const Bindings& bindings);
 // An event that only ends a press (a key, a button let go): while the game
 // is paused these still reach the input part, so nothing stays held.
 bool IsRelease(const SDL_Event& event);
+
+// The loudness keys (the bindings' keyLouder and keyQuieter): +1 for a
+// press of a louder key, -1 for a quieter one, 0 for any other event.
+int LoudnessKey(const SDL_Event& event, const Bindings& bindings);
 
 } // namespace standin

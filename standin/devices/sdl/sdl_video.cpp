@@ -188,6 +188,9 @@ bool SdlVideo::useRenderer(int width, int height) {
     const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
     vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The picture's letterbox: the viewport this gives is PlacePicture's
+    // rectangle (picture_place.h; tests/picture_place_test.cpp holds the two
+    // alike), and SDL reads the mouse's motion against it.
     SDL_RenderSetLogicalSize(renderer_, width, height);
 
     // The software renderer copies a texture of the window's own format
@@ -328,32 +331,19 @@ bool SdlVideo::toggleFullscreen() {
     return full;
 }
 
-// Where the picture goes in a window of the given size: as large as fits
-// with its shape kept, centred, black bars around it.
+// Where the picture goes in a window of the given size (PlacePicture: the
+// same rectangle as the renderer's logical size gives).
 SDL_Rect SdlVideo::pictureArea(int windowWidth, int windowHeight) const {
-    SDL_Rect area{0, 0, windowWidth, windowHeight};
-    if (int64_t(windowWidth) * height_ > int64_t(windowHeight) * width_)
-        area.w = int((int64_t(windowHeight) * width_ + height_ / 2) / height_);
-    else
-        area.h = int((int64_t(windowWidth) * height_ + width_ / 2) / width_);
-    area.x = (windowWidth - area.w) / 2;
-    area.y = (windowHeight - area.h) / 2;
-    return area;
+    const PicturePlace place = PlacePicture(windowWidth, windowHeight, width_, height_);
+    return SDL_Rect{place.left, place.top, place.width, place.height};
 }
 
 PicturePlace SdlVideo::picturePlace() const {
-    PicturePlace place;
     if (!window_ || width_ <= 0 || height_ <= 0)
-        return place;
-    SDL_GetWindowSize(window_, &place.windowWidth, &place.windowHeight);
-    const SDL_Rect area = pictureArea(place.windowWidth, place.windowHeight);
-    place.left = area.x;
-    place.top = area.y;
-    place.width = area.w;
-    place.height = area.h;
-    place.pictureWidth = width_;
-    place.pictureHeight = height_;
-    return place;
+        return PicturePlace();
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    return PlacePicture(windowWidth, windowHeight, width_, height_);
 }
 
 bool SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height) {
@@ -450,13 +440,9 @@ bool SdlVideo::presentWithRenderer(const uint16_t* pixels, int pitch, int width,
     repaint_ = false;
     if (!rendered_.compare(pixels, pitch))
         return true;
-    int top = 0;
-    while (!rendered_.changed(top))
-        top++;
-    int bottom = height;
-    while (!rendered_.changed(bottom - 1))
-        bottom--;
-    uploadToTexture(pixels + static_cast<size_t>(top) * pitch, pitch, width, top, bottom - top);
+    const RowBand band = rendered_.band();
+    uploadToTexture(pixels + static_cast<size_t>(band.top) * pitch, pitch, width, band.top,
+                    band.bottom - band.top);
     rendered_.keepAll();
     drawTexture();
     return false;

@@ -256,22 +256,18 @@ bool PresentDirect(const uint16_t* pixels, int pitch, int width, int height, boo
         shown.resize(width, height);
     const bool whole = !shown.onCanvas;
     *unchanged = !shown.rows.compare(pixels, pitch);
-    int top = -1, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        const bool changed = shown.rows.changed(y);
-        if (!changed && !whole)
+    const RowBand band = whole ? RowBand{0, height} : shown.rows.band();
+    for (int y = band.top; y < band.bottom; ++y) {
+        if (!whole && !shown.rows.changed(y))
             continue;
         shown.rows.keep(y);
-        if (top < 0)
-            top = y;
-        bottom = y;
         ExpandToRgbaBytes(pixels + static_cast<size_t>(y) * pitch,
                           shown.rgba.data() + static_cast<size_t>(y) * width, width);
     }
-    if (top < 0)
+    if (band.empty())
         return true;
     if (!kastellon_put_frame(reinterpret_cast<const uint8_t*>(shown.rgba.data()), width, height,
-                             top, bottom - top + 1)) {
+                             band.top, band.bottom - band.top)) {
         shown.onCanvas = false;
         return false;
     }

@@ -14,6 +14,24 @@
 
 namespace standin {
 
+// A band of rows, [top, bottom): the rows one frame changed, as every place
+// that shows frames hands them on (the scaler's target rows, the texture's
+// and the canvas's rows).
+struct RowBand {
+    int top = 0, bottom = 0;
+    bool empty() const { return bottom <= top; }
+    // Widens the band to hold `row`.
+    void add(int row) {
+        if (empty()) {
+            top = row;
+            bottom = row + 1;
+            return;
+        }
+        top = row < top ? row : top;
+        bottom = row + 1 > bottom ? row + 1 : bottom;
+    }
+};
+
 class ChangedRows {
   public:
     ChangedRows() = default;
@@ -38,6 +56,14 @@ class ChangedRows {
 
     // Whether `row` of the frame compared last differs from the kept one.
     bool changed(int row) const { return state_[size_t(row)] != kSame; }
+    // The rows from the first to the last that differ (empty when none does).
+    RowBand band() const {
+        RowBand rows;
+        for (int row = 0; row < height_; ++row)
+            if (changed(row))
+                rows.add(row);
+        return rows;
+    }
 
     // Keeps `row` of the frame compared last, if it changed and is not kept yet.
     void keep(int row);

@@ -53,6 +53,8 @@ class SdlDevice : public Device {
     void onDisplayModeChanged(std::function<void(bool windowed)> changed);
     // How the game's passes wait (pass_waits.h): live unless a demo plays.
     void setPace(Pace pace);
+    // Called with the new loudness when a loudness key steps it.
+    void onLoudnessChanged(std::function<void(int loudness)> changed);
 
   private:
     // One event of SDL's: the device's own keys, the window, else input.
