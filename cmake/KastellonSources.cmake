@@ -59,7 +59,19 @@ set(KASTELLON_STANDIN_SOURCES
     standin/src/mixer.cpp
     standin/src/mmio.cpp
     standin/src/pixels.cpp
-    standin/src/win32.cpp)
+    standin/src/win32.cpp
+    standin/src/host_files.cpp)
+# What differs below the stand-in between the systems is a part of its own
+# (standin/host_system.h): the C library's clock the game reads, and the
+# system's files, console and close requests. On Windows it is a list of
+# its own, KASTELLON_WINDOWS_HOST_SOURCES, built against the system's
+# headers (without the stand-in's Windows-named ones).
+if(WIN32)
+    set(KASTELLON_WINDOWS_HOST_SOURCES ${KASTELLON_ROOT}/standin/src/c_time_windows.c
+                                       ${KASTELLON_ROOT}/standin/src/host_windows.cpp)
+else()
+    list(APPEND KASTELLON_STANDIN_SOURCES standin/src/c_time.c standin/src/host_posix.cpp)
+endif()
 list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
 set(KASTELLON_DEMO_SOURCES ${KASTELLON_ROOT}/standin/demo/demo_device.cpp

@@ -6,6 +6,7 @@
 #include <standin/sdl_device.h>
 
 #include "standin/settings/settings.h"
+#include <standin/host_system.h>
 #ifdef __EMSCRIPTEN__
 #include "standin/settings/web_settings.h"
 #endif
@@ -23,14 +24,11 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 bool HoldsGameData(const std::string& directory) {
-    struct stat info;
-    return stat((directory + "/Bilder").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return standin::host::IsFolder(directory + "/Bilder");
 }
 
 // The pictures and sounds are read relative to the working directory. When it
@@ -44,23 +42,24 @@ void ChangeToDataDirectory(const std::string& program) {
     if (HoldsGameData("."))
         return;
     std::vector<std::string> candidates;
-    char here[4096];
-    candidates.push_back(getcwd(here, sizeof here) ? here : ".");
+    std::error_code noFolder;
+    const std::filesystem::path here = std::filesystem::current_path(noFolder);
+    candidates.push_back(noFolder ? "." : here.u8string());
     if (char* base = SDL_GetBasePath()) {
-        candidates.push_back(std::filesystem::path(base).lexically_normal().string());
-        candidates.push_back((std::filesystem::path(base) / KASTELLON_RELATIVE_DATA_DIR)
-                                 .lexically_normal()
-                                 .string());
+        // SDL names the folder in UTF-8 on every system.
+        const std::filesystem::path folder = std::filesystem::u8path(base);
+        candidates.push_back(folder.lexically_normal().u8string());
+        candidates.push_back((folder / KASTELLON_RELATIVE_DATA_DIR).lexically_normal().u8string());
         SDL_free(base);
     }
     candidates.push_back(KASTELLON_DATA_DIR);
     candidates.push_back(KASTELLON_PACKAGE_DATA_DIR);
     std::vector<std::string> looked;
     for (const std::string& directory : candidates) {
-        if (HoldsGameData(directory) && chdir(directory.c_str()) == 0)
+        if (HoldsGameData(directory) && standin::host::ChangeFolder(directory))
             return;
         std::string shown = directory;
-        while (shown.size() > 1 && shown.back() == '/')
+        while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\'))
             shown.pop_back();
         if (std::find(looked.begin(), looked.end(), shown) == looked.end())
             looked.push_back(shown);
@@ -75,7 +74,7 @@ void ChangeToDataDirectory(const std::string& program) {
 
 std::string ProgramName(const char* path) {
     std::string name = path ? path : "Kastellon";
-    size_t slash = name.rfind('/');
+    size_t slash = name.find_last_of("/\\");
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
@@ -192,9 +191,7 @@ struct DemoOptions {
     }
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
     int windowChoice = -1; // from the settings unless given here
     std::string configPath;
@@ -244,8 +241,7 @@ int main(int argc, char** argv) {
 #else
     // The player's settings: one line for each fault, the game plays on.
     if (configPath.empty())
-        configPath =
-            standin::DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        configPath = standin::host::UserSettingsPath();
     std::vector<std::string> problems;
     standin::SettingsStore settings(configPath, &problems, !showSettings);
     for (const std::string& problem : problems)
@@ -291,4 +287,19 @@ int main(int argc, char** argv) {
 #endif
     }
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Where the messages go (on Windows, the console of the prompt that
+    // started the program, or a box when a run started from the desktop
+    // fails), and the arguments in UTF-8.
+    standin::host::MessageOutput output("Kastellon");
+    std::vector<std::string> arguments = standin::host::Arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return output.finish(Run(int(arguments.size()), pointers.data()));
 }
