@@ -45,7 +45,7 @@ bool ReadTextFile(const std::string& path, std::string* text, std::string* error
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
-    return host::ReplaceFile(path, text, error);
+    return host::WriteInPlace(path, text, error);
 }
 
 } // namespace standin

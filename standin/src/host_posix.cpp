@@ -71,7 +71,7 @@ bool MakeFolders(const std::string& folder, std::string* error) {
 
 } // namespace
 
-bool ReplaceFile(const std::string& linkOrPath, const std::string& text, std::string* error) {
+bool WriteInPlace(const std::string& linkOrPath, const std::string& text, std::string* error) {
     // A settings file kept elsewhere through a symbolic link (as dotfile
     // managers do) is rewritten where it is, and the link stays.
     std::string path = linkOrPath;

@@ -129,7 +129,7 @@ bool FileMissing(const std::string& path) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
+bool WriteInPlace(const std::string& path, const std::string& text, std::string* error) {
     const size_t separator = LastSeparator(path);
     const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator);
     if (!MakeFolders(folder, error))

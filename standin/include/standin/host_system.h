@@ -16,7 +16,7 @@ namespace standin {
 // Reads a whole (small) file; false with the reason.
 bool ReadTextFile(const std::string& path, std::string* text, std::string* error);
 // Writes `text` to a new file in the same folder (created when missing),
-// then puts it in place of `path` (host::ReplaceFile); a settings file kept
+// then puts it in place of `path` (host::WriteInPlace); a settings file kept
 // elsewhere through a symbolic link is rewritten where it is, and the link
 // stays. False with the reason, and nothing changed.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error);
@@ -50,7 +50,7 @@ bool FileMissing(const std::string& path);
 // folders above it, when missing), then puts it in place of `path` in one
 // step, following a symbolic link at `path` where the system has them;
 // false with the reason, and `path` unchanged.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error);
+bool WriteInPlace(const std::string& path, const std::string& text, std::string* error);
 
 // The settings file of the user running the program, from the environment
 // (DefaultSettingsPath on Linux, %APPDATA%\Kastellon\settings.ini on
