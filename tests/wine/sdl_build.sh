@@ -7,7 +7,8 @@
 # - Alt+Enter on the title switches to the window and keeps that choice in
 #   the file, which the next start reads;
 # - the shipped demo played back (--playback) ends in the state the Linux
-#   build ends it in.
+#   build ends it in, read from a folder whose name is not ASCII, where the
+#   settings file given by --config is written.
 # The Wine prefix, the X server and the comparison are those of lib.sh,
 # shared with title_start_quit.sh, which explains them.
 #
@@ -79,9 +80,18 @@ run --settings
 grep -q '^display = window  (file, line' "$WORK/out" ||
     fail "the next start does not read the window: $(grep display "$WORK/out")"
 
-# ---- The shipped demo ----
-cp "$WINE_TEST_ROOT/data/demos/whole-game.kdemo" "$WORK/whole-game.kdemo"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy run --playback "$(winepath -w "$WORK/whole-game.kdemo")"
+# ---- The shipped demo, from a folder whose name is not ASCII ----
+# The demo and the settings file (written with the defaults at the start)
+# live in a folder named as a player's might be: the paths reach the
+# system as Unicode.
+unicode="$WORK/Spieler Jürgen"
+mkdir -p "$unicode"
+cp "$WINE_TEST_ROOT/data/demos/whole-game.kdemo" "$unicode/whole-game.kdemo"
+LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy run \
+    --config "$(LC_ALL=C.UTF-8 winepath -w "$unicode/settings.ini")" \
+    --playback "$(LC_ALL=C.UTF-8 winepath -w "$unicode/whole-game.kdemo")"
+[ -s "$unicode/settings.ini" ] ||
+    fail "no settings file written into a folder named in Unicode: $(cat "$WORK/err")"
 # "playback: N of N passes; final state HASH"
 line=$(tr -d '\r' <"$WORK/out" | tail -n 1)
 [ "$code" = 0 ] && [ "${line#playback: }" = "$EXPECTED_DEMO" ] ||
