@@ -19,9 +19,10 @@
 #   KASTELLON_SDL_SOURCES       standin/devices/sdl/: the SDL2 device (the real window,
 #                               input and sound)
 #   KASTELLON_DESKTOP_SOURCES   the SDL2 device's desktop part (sdl_host.h; not in a
-#                               browser), its screenshots (PNG files, libpng) and
-#                               the window icon (include the folder that
-#                               kastellon-assetgen --icon writes into)
+#                               browser) and the window icon (include the folder that
+#                               kastellon-assetgen --icon writes into); its
+#                               screenshots: KASTELLON_PNG_SCREENSHOT_SOURCES (libpng)
+#                               or KASTELLON_WINDOWS_SCREENSHOT_SOURCES (GDI+)
 #   KASTELLON_X11_SOURCES       the SDL2 device's watch of its window on an X
 #                               server: the message box's placement without a
 #                               window manager, and whether the window is covered
@@ -66,7 +67,19 @@ set(KASTELLON_STANDIN_SOURCES
     standin/src/mixer.cpp
     standin/src/mmio.cpp
     standin/src/pixels.cpp
-    standin/src/win32.cpp)
+    standin/src/win32.cpp
+    standin/src/host_files.cpp)
+# What differs below the stand-in between the systems is a part of its own
+# (standin/host_system.h): the C library's clock the game reads, and the
+# system's files, console and close requests. On Windows it is a list of
+# its own, KASTELLON_WINDOWS_HOST_SOURCES, built against the system's
+# headers (without the stand-in's Windows-named ones).
+if(WIN32)
+    set(KASTELLON_WINDOWS_HOST_SOURCES ${KASTELLON_ROOT}/standin/src/c_time_windows.c
+                                       ${KASTELLON_ROOT}/standin/src/host_windows.cpp)
+else()
+    list(APPEND KASTELLON_STANDIN_SOURCES standin/src/c_time.c standin/src/host_posix.cpp)
+endif()
 list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
 set(KASTELLON_DEMO_SOURCES ${KASTELLON_ROOT}/standin/demo/demo_device.cpp
@@ -101,8 +114,12 @@ set(KASTELLON_SDL_SOURCES
     standin/devices/sdl/shown_words.cpp)
 list(TRANSFORM KASTELLON_SDL_SOURCES PREPEND ${KASTELLON_ROOT}/)
 set(KASTELLON_DESKTOP_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/desktop_host.cpp
-                              ${KASTELLON_ROOT}/standin/devices/sdl/screenshot_file.cpp
                               ${KASTELLON_ROOT}/standin/devices/sdl/window_icon.cpp)
+# Screenshots as PNG files: with libpng on Linux, with the system's GDI+ on
+# Windows (against the real Windows headers, beside the host part there).
+set(KASTELLON_PNG_SCREENSHOT_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/screenshot_file.cpp)
+set(KASTELLON_WINDOWS_SCREENSHOT_SOURCES
+    ${KASTELLON_ROOT}/standin/devices/sdl/screenshot_windows.cpp)
 set(KASTELLON_X11_SOURCES ${KASTELLON_ROOT}/standin/devices/sdl/x_box_watch.cpp
                           ${KASTELLON_ROOT}/standin/devices/sdl/x_window_cover.cpp)
 set(KASTELLON_MAIN_SOURCES ${KASTELLON_ROOT}/standin/main.cpp)

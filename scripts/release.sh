@@ -71,6 +71,9 @@ export SOURCE_DATE_EPOCH
 # ---- The native build, with the Windows build ----
 if [ -z "$build" ]; then
     build="build-release"
+    # SDL2 for Windows, cross-built once into the cache, where the
+    # configuration below finds it for Kastellon.exe.
+    sh scripts/sdl2-mingw.sh >/dev/null || die "SDL2 for Windows could not be built"
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DKASTELLON_BUILD_BENCHMARKS=OFF -DKASTELLON_WINDOWS_BUILD=ON >&2
     cmake --build "$build" -j"$(nproc)" >&2
@@ -87,6 +90,8 @@ setup=$build/windows-package/kastellon-$version-windows-$arch-setup.exe
 winzip=$build/windows-package/kastellon-$version-windows-$arch.zip
 [ -f "$setup" ] || die "no $setup (the Windows build needs MinGW-w64 and NSIS's makensis)"
 [ -f "$winzip" ] || die "no $winzip"
+[ -f "$build/windows-dist/Kastellon.exe" ] && [ -f "$build/windows-dist/KastellonClassic.exe" ] ||
+    die "$build/windows-dist lacks Kastellon.exe or KastellonClassic.exe (sh scripts/sdl2-mingw.sh, then build again)"
 
 # ---- The browser page ----
 if [ -z "$page" ]; then

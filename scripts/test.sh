@@ -4,6 +4,9 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh --dev
+# SDL2 for Windows, cross-built once into ~/.cache/kastellon (minutes the
+# first time, nothing after), for the recommended Kastellon.exe.
+sh scripts/sdl2-mingw.sh >/dev/null
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"

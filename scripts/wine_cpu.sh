@@ -1,13 +1,17 @@
 #!/bin/sh
 # Measures the processor share of the Windows build under Wine while playing:
-# Kastellon.exe starts in a private X server, a click on Start begins a game,
+# the executable starts in a private X server, a click on Start begins a game,
 # and the processor time of the game's process over a stretch of play is
 # divided by the wall time. Several builds are measured one after the other
 # in one run, on one Wine prefix, so that their figures compare.
 #
-# Usage: scripts/wine_cpu.sh SECONDS NAME=DIST_DIR [NAME=DIST_DIR ...]
+# Usage: scripts/wine_cpu.sh SECONDS NAME=DIST_DIR[/EXE] [NAME=DIST_DIR[/EXE] ...]
 #   SECONDS    how long each build plays while it is measured
-#   DIST_DIR   a folder with Kastellon.exe and its pictures and sounds
+#   DIST_DIR   a folder with the executable and its pictures and sounds
+#   EXE        the executable's name (Kastellon.exe unless given:
+#              windows-dist/KastellonClassic.exe measures the classic build)
+# With SCREEN=title in the environment the title screen is measured, idle,
+# instead of play.
 # Prints one line per build: its name and the share of one core (100% = one
 # core busy all the time), for the game's process, for its main thread alone
 # (the game's code and wined3d's drawing, which the prefix keeps in the
@@ -85,7 +89,14 @@ HZ=$(getconf CLK_TCK)
 for entry in "$@"; do
     name=${entry%%=*}
     dist=${entry#*=}
-    (cd "$dist" && exec wine Kastellon.exe) >"$WORK/$name.log" 2>&1 &
+    exe=Kastellon.exe
+    case "$dist" in
+    *.exe)
+        exe=$(basename "$dist")
+        dist=$(dirname "$dist")
+        ;;
+    esac
+    (cd "$dist" && exec wine "$exe") >"$WORK/$name.log" 2>&1 &
     GAME_PID=$!
     # The title: give Wine time to start the program and show it.
     for _ in $(seq 1 60); do
@@ -95,22 +106,24 @@ for entry in "$@"; do
     sleep 12
     xdotool windowfocus "$(xdotool search --name 'Wine desktop' | head -n 1)"
     sleep 1
-    # From the crosshair's start (500, 340) up onto Start, and a click.
-    xdotool mousemove_relative -- 0 -100
-    sleep 0.5
-    xdotool mousedown 1
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 2
-    game0=$(ticks_of 'Kastellon.exe')
-    main0=$(ticks_of 'Kastellon.exe' main)
-    wakes0=$(main_wakes_of 'Kastellon.exe')
+    if [ "$SCREEN" != title ]; then
+        # From the crosshair's start (500, 340) up onto Start, and a click.
+        xdotool mousemove_relative -- 0 -100
+        sleep 0.5
+        xdotool mousedown 1
+        sleep 0.3
+        xdotool mouseup 1
+        sleep 2
+    fi
+    game0=$(ticks_of "$exe")
+    main0=$(ticks_of "$exe" main)
+    wakes0=$(main_wakes_of "$exe")
     server0=$(ticks_of wineserver)
     start=$(date +%s.%N)
     sleep "$SECONDS_PLAYED"
-    game1=$(ticks_of 'Kastellon.exe')
-    main1=$(ticks_of 'Kastellon.exe' main)
-    wakes1=$(main_wakes_of 'Kastellon.exe')
+    game1=$(ticks_of "$exe")
+    main1=$(ticks_of "$exe" main)
+    wakes1=$(main_wakes_of "$exe")
     server1=$(ticks_of wineserver)
     end=$(date +%s.%N)
     if [ -n "$SHOT_TOOL" ] && [ -n "$SHOT_DIR" ]; then
@@ -118,7 +131,8 @@ for entry in "$@"; do
     fi
     awk -v n="$name" -v g=$((game1 - game0)) -v m=$((main1 - main0)) -v s=$((server1 - server0)) \
         -v k=$((wakes1 - wakes0)) -v hz="$HZ" -v a="$start" -v b="$end" \
-        'BEGIN { w = b - a; printf "%s: game %.1f%% (main thread %.1f%%, %.0f wake-ups a second), wineserver %.1f%% of one core over %.1f s of play\n", n, 100 * g / hz / w, 100 * m / hz / w, k / w, 100 * s / hz / w, w }'
+        -v screen="${SCREEN:-play}" \
+        'BEGIN { w = b - a; printf "%s: game %.1f%% (main thread %.1f%%, %.0f wake-ups a second), wineserver %.1f%% of one core over %.1f s of " screen "\n", n, 100 * g / hz / w, 100 * m / hz / w, k / w, 100 * s / hz / w, w }'
     kill -KILL "$GAME_PID" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true

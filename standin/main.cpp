@@ -6,6 +6,7 @@
 #include <standin/sdl_device.h>
 
 #include "standin/settings/settings_place.h"
+#include <standin/host_system.h>
 #include "standin/demo/demo_device.h"
 #include "standin/pacing/pass_waits.h"
 #include "standin/game_state_hash.h"
@@ -21,8 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,8 +31,7 @@ standin::DemoPlayer* pagePlayer = nullptr;
 #endif
 
 bool HoldsGameData(const std::string& directory) {
-    struct stat info;
-    return stat((directory + "/Bilder").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return standin::host::IsFolder(directory + "/Bilder");
 }
 
 // The pictures and sounds are read relative to the working directory. When it
@@ -47,23 +45,24 @@ void ChangeToDataDirectory(const std::string& program) {
     if (HoldsGameData("."))
         return;
     std::vector<std::string> candidates;
-    char here[4096];
-    candidates.push_back(getcwd(here, sizeof here) ? here : ".");
+    std::error_code noFolder;
+    const std::filesystem::path here = std::filesystem::current_path(noFolder);
+    candidates.push_back(noFolder ? "." : here.u8string());
     if (char* base = SDL_GetBasePath()) {
-        candidates.push_back(std::filesystem::path(base).lexically_normal().string());
-        candidates.push_back((std::filesystem::path(base) / KASTELLON_RELATIVE_DATA_DIR)
-                                 .lexically_normal()
-                                 .string());
+        // SDL names the folder in UTF-8 on every system.
+        const std::filesystem::path folder = std::filesystem::u8path(base);
+        candidates.push_back(folder.lexically_normal().u8string());
+        candidates.push_back((folder / KASTELLON_RELATIVE_DATA_DIR).lexically_normal().u8string());
         SDL_free(base);
     }
     candidates.push_back(KASTELLON_DATA_DIR);
     candidates.push_back(KASTELLON_PACKAGE_DATA_DIR);
     std::vector<std::string> looked;
     for (const std::string& directory : candidates) {
-        if (HoldsGameData(directory) && chdir(directory.c_str()) == 0)
+        if (HoldsGameData(directory) && standin::host::ChangeFolder(directory))
             return;
         std::string shown = directory;
-        while (shown.size() > 1 && shown.back() == '/')
+        while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\'))
             shown.pop_back();
         if (std::find(looked.begin(), looked.end(), shown) == looked.end())
             looked.push_back(shown);
@@ -78,7 +77,7 @@ void ChangeToDataDirectory(const std::string& program) {
 
 std::string ProgramName(const char* path) {
     std::string name = path ? path : "Kastellon";
-    size_t slash = name.rfind('/');
+    size_t slash = name.find_last_of("/\\");
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
@@ -205,7 +204,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kastellon_stop_demo() {
 }
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
     int windowChoice = -1; // from the settings unless given here
     std::string configPath;
@@ -306,4 +307,19 @@ int main(int argc, char** argv) {
         settings->onChanged(nullptr);
     }
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Where the messages go (on Windows, the console of the prompt that
+    // started the program, or a box when a run started from the desktop
+    // fails), and the arguments in UTF-8.
+    standin::host::MessageOutput output("Kastellon");
+    std::vector<std::string> arguments = standin::host::Arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return output.finish(Run(int(arguments.size()), pointers.data()));
 }

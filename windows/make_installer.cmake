@@ -6,11 +6,19 @@
 # list is taken from the folder as it is when the installer is made.
 file(GLOB_RECURSE pictures RELATIVE ${KASTELLON_DIST_DIR} ${KASTELLON_DIST_DIR}/Bilder/*)
 file(GLOB sounds RELATIVE ${KASTELLON_DIST_DIR} ${KASTELLON_DIST_DIR}/sound*.wav)
-if(NOT pictures OR NOT sounds OR NOT EXISTS ${KASTELLON_DIST_DIR}/Kastellon.exe)
-    message(FATAL_ERROR "${KASTELLON_DIST_DIR} lacks Kastellon.exe, its pictures or its sounds")
+file(GLOB demos RELATIVE ${KASTELLON_DIST_DIR} ${KASTELLON_DIST_DIR}/demos/*.kdemo)
+set(programs)
+foreach(program Kastellon.exe KastellonClassic.exe)
+    if(EXISTS ${KASTELLON_DIST_DIR}/${program})
+        list(APPEND programs ${program})
+    endif()
+endforeach()
+if(NOT pictures OR NOT sounds OR NOT programs)
+    message(FATAL_ERROR "${KASTELLON_DIST_DIR} lacks the executables, their pictures or their sounds")
 endif()
 list(SORT pictures)
 list(SORT sounds)
+list(SORT demos)
 
 # The installer lists each file by name, in this order (a folder read by
 # makensis itself would come in the file system's order), and the
@@ -20,12 +28,9 @@ set(deletes "")
 set(folders "")
 set(bytes 0)
 set(last_folder "")
-foreach(file Kastellon.exe ${pictures} ${sounds})
+foreach(file ${programs} ${pictures} ${sounds} ${demos})
     file(SIZE ${KASTELLON_DIST_DIR}/${file} size)
     math(EXPR bytes "${bytes} + ${size}")
-    if(file STREQUAL "Kastellon.exe")
-        continue()
-    endif()
     string(REPLACE "/" "\\" windows_path "${file}")
     get_filename_component(folder ${file} DIRECTORY)
     if(NOT folder STREQUAL last_folder)
@@ -53,6 +58,41 @@ foreach(folder ${folders})
     string(APPEND deletes "    RMDir \"$INSTDIR\\${windows_path}\"\n")
 endforeach()
 string(REGEX REPLACE "\n$" "" KASTELLON_UNINSTALL_DELETES "${deletes}")
+
+# A Start menu entry for each executable, the recommended one first; the
+# demo files open with the recommended one, which plays them back.
+set(shortcuts "")
+set(unshortcuts "")
+if(EXISTS ${KASTELLON_DIST_DIR}/Kastellon.exe)
+    string(APPEND shortcuts
+        "    CreateShortcut \"$SMPROGRAMS\\Kastellon.lnk\" \"$INSTDIR\\Kastellon.exe\" \"\" "
+        "\"$INSTDIR\\Kastellon.exe\" 0\n"
+        "    WriteRegStr HKLM \"Software\\Classes\\.kdemo\" \"\" \"Kastellon.Demo\"\n"
+        "    WriteRegStr HKLM \"Software\\Classes\\Kastellon.Demo\" \"\" \"Kastellon demo\"\n"
+        "    WriteRegStr HKLM \"Software\\Classes\\Kastellon.Demo\\DefaultIcon\" \"\" "
+        "\"$INSTDIR\\Kastellon.exe,0\"\n"
+        "    WriteRegStr HKLM \"Software\\Classes\\Kastellon.Demo\\shell\\open\\command\" \"\" "
+        "'\"$INSTDIR\\Kastellon.exe\" --playback \"%1\"'\n"
+        "    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'\n")
+    string(APPEND unshortcuts
+        "    Delete \"$SMPROGRAMS\\Kastellon.lnk\"\n"
+        "    ReadRegStr $0 HKLM \"Software\\Classes\\.kdemo\" \"\"\n"
+        "    StrCmp $0 \"Kastellon.Demo\" 0 +2\n"
+        "    DeleteRegKey HKLM \"Software\\Classes\\.kdemo\"\n"
+        "    DeleteRegKey HKLM \"Software\\Classes\\Kastellon.Demo\"\n"
+        "    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'\n")
+endif()
+if(EXISTS ${KASTELLON_DIST_DIR}/KastellonClassic.exe)
+    string(APPEND shortcuts
+        "    CreateShortcut \"$SMPROGRAMS\\Kastellon (classic DirectX).lnk\" "
+        "\"$INSTDIR\\KastellonClassic.exe\" \"\" \"$INSTDIR\\KastellonClassic.exe\" 0\n")
+    string(APPEND unshortcuts "    Delete \"$SMPROGRAMS\\Kastellon (classic DirectX).lnk\"\n")
+endif()
+# The registry's icon and the game's entry name the recommended executable
+# when there is one.
+list(GET programs 0 KASTELLON_MAIN_PROGRAM)
+string(REGEX REPLACE "\n$" "" KASTELLON_SHORTCUTS "${shortcuts}")
+string(REGEX REPLACE "\n$" "" KASTELLON_UNINSTALL_SHORTCUTS "${unshortcuts}")
 string(REGEX REPLACE "\n$" "" KASTELLON_INSTALL_FILES "${installs}")
 math(EXPR KASTELLON_INSTALLED_KB "(${bytes} + 1023) / 1024")
 

@@ -1,5 +1,7 @@
 #include "demo_file.h"
 
+#include <standin/host_system.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -400,7 +402,7 @@ bool ParseDemo(const std::string& text, Demo* demo, std::string* error) {
 }
 
 bool ReadDemoFile(const std::string& path, Demo* demo, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = host::OpenFile(path, "rb");
     if (!file) {
         *error = path + ": cannot open: " + std::strerror(errno);
         return false;
@@ -449,11 +451,11 @@ bool DemoWriter::open(const std::string& path, const DemoHeader& header, std::st
     // the game changes into its data directory meanwhile.
     path_ = path;
     std::error_code failed;
-    absolutePath_ = std::filesystem::absolute(path, failed).string();
+    absolutePath_ = std::filesystem::absolute(std::filesystem::u8path(path), failed).u8string();
     if (failed)
         absolutePath_ = path;
     std::string part = path + ".part";
-    file_ = std::fopen(part.c_str(), "wb");
+    file_ = host::OpenFile(part, "wb");
     if (!file_) {
         *error = part + ": cannot write: " + std::strerror(errno);
         return false;
@@ -504,7 +506,7 @@ bool DemoWriter::finish(const std::string& endState, std::string* error) {
         *error = part + ": " + fault_ + "; the recording so far is kept there";
         return false;
     }
-    if (std::rename(absolutePart.c_str(), absolutePath_.c_str()) != 0) {
+    if (!host::RenameOver(absolutePart, absolutePath_)) {
         *error = path_ + ": cannot be given its name: " + std::strerror(errno) +
                  "; the recording is kept as " + part;
         return false;

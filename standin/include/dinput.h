@@ -147,12 +147,23 @@ struct DIDATAFORMAT {
 };
 typedef const DIDATAFORMAT* LPCDIDATAFORMAT;
 
+// The data formats and identifiers are the stand-in's own variables, kept
+// in a namespace of their own so that their symbols never meet the
+// system's variables of the same names: a Windows program that uses the
+// stand-in also links SDL, whose game controller code defines the real ones.
+namespace standin_dinput {
 extern const DIDATAFORMAT c_dfDIKeyboard;
 extern const DIDATAFORMAT c_dfDIMouse;
 
 extern const GUID GUID_SysKeyboard;
 extern const GUID GUID_SysMouse;
 extern const IID IID_IDirectInput8A;
+} // namespace standin_dinput
+using standin_dinput::c_dfDIKeyboard;
+using standin_dinput::c_dfDIMouse;
+using standin_dinput::GUID_SysKeyboard;
+using standin_dinput::GUID_SysMouse;
+using standin_dinput::IID_IDirectInput8A;
 
 struct IDirectInputDevice8A : IUnknown {
     virtual HRESULT SetDataFormat(LPCDIDATAFORMAT format) = 0;

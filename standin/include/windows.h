@@ -6,7 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// A Windows compiler's own intrinsics header (which SDL includes there)
+// may have named the calling convention first.
+#ifndef WINAPI
 #define WINAPI
+#endif
 #define CALLBACK
 #define FAR
 #define NEAR

@@ -35,7 +35,7 @@ std::unique_ptr<SettingsPlace> OpenSettingsPlace(const std::string&, const std::
                                                  std::vector<std::string>* problems) {
     const std::string path =
         configPath.empty()
-            ? DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
+            ? host::UserSettingsPath()
             : configPath;
     return std::make_unique<FileSettingsPlace>(path, onlyShow, problems);
 }

@@ -269,114 +269,6 @@ void ApplyPictureChoices(const Settings& settings, Device& device) {
                                                       : "");
 }
 
-std::string DefaultSettingsPath(const char* xdgConfigHome, const char* home) {
-    if (xdgConfigHome && xdgConfigHome[0] == '/')
-        return std::string(xdgConfigHome) + "/kastellon/settings.ini";
-    if (home && home[0])
-        return std::string(home) + "/.config/kastellon/settings.ini";
-    return "";
-}
-
-bool ReadTextFile(const std::string& path, std::string* text, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        *error = "not a file";
-        std::fclose(file);
-        return false;
-    }
-    text->clear();
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text->append(buffer, got);
-        if (text->size() > kLargestFile) {
-            *error = "larger than " + std::to_string(kLargestFile / 1024) + " KiB";
-            std::fclose(file);
-            return false;
-        }
-    }
-    const bool failed = std::ferror(file);
-    if (failed)
-        *error = std::strerror(errno);
-    std::fclose(file);
-    return !failed;
-}
-
-namespace {
-
-// Creates `folder` and the folders above it that are missing (private to
-// the user, as configuration folders are).
-bool MakeFolders(const std::string& folder, std::string* error) {
-    if (folder.empty())
-        return true;
-    struct stat info;
-    if (stat(folder.c_str(), &info) == 0)
-        return true;
-    const size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash), error))
-        return false;
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        *error = "cannot create " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool WriteFileAtomically(const std::string& linkOrPath, const std::string& text,
-                         std::string* error) {
-    // A settings file kept elsewhere through a symbolic link (as dotfile
-    // managers do) is rewritten where it is, and the link stays.
-    std::string path = linkOrPath;
-    struct stat link;
-    if (lstat(linkOrPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* target = realpath(linkOrPath.c_str(), nullptr);
-        if (!target) {
-            *error = "cannot follow " + linkOrPath + ": " + std::strerror(errno);
-            return false;
-        }
-        path = target;
-        std::free(target);
-    }
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
-    if (!MakeFolders(folder, error))
-        return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        *error = "cannot write in " + (folder.empty() ? std::string(".") : folder) + ": " +
-                 std::strerror(errno);
-        return false;
-    }
-    // The new file gets the old one's permissions, or the usual ones.
-    struct stat old;
-    fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += size_t(n);
-    }
-    const bool complete = written == text.size() && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (close(fd) != 0 || !complete || rename(temporary.c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path + ": " + std::strerror(complete ? errno : savedErrno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 SettingsStore::SettingsStore(const std::string& path, std::vector<std::string>* problems,
                              bool writeDefaults)
     : path_(path) {
@@ -388,8 +280,7 @@ SettingsStore::SettingsStore(const std::string& path, std::vector<std::string>* 
         writable_ = false;
         return;
     }
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    if (host::FileMissing(path)) {
         // The first run: the defaults, written out for the player to edit.
         text = SettingsFile::DefaultText();
         if (!writeDefaults)

@@ -14,6 +14,8 @@
 
 #include "choices.h"
 
+#include <standin/host_system.h>
+
 #include <string>
 #include <vector>
 
@@ -56,11 +58,6 @@ class SettingsFile {
 // file when it loads the one it always loads.
 void ApplyPictureChoices(const Settings& settings, Device& device);
 
-// Where the settings live: $XDG_CONFIG_HOME/kastellon/settings.ini, or
-// ~/.config/kastellon/settings.ini when that is unset or not an absolute
-// path; "" when neither variable helps.
-std::string DefaultSettingsPath(const char* xdgConfigHome, const char* home);
-
 // The settings file a program uses: read once at the start, and rewritten
 // one line at a time when a value changes in the game. When the file cannot
 // be read, or its folder cannot be written, it says so once and writes
@@ -86,11 +83,5 @@ class SettingsStore {
     SettingsFile file_;
     bool writable_ = true;
 };
-
-// Reads a whole (small) file; false with the reason.
-bool ReadTextFile(const std::string& path, std::string* text, std::string* error);
-// Writes `text` to a new file in the same folder (created when missing),
-// then renames it over `path`; false with the reason, and nothing changed.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error);
 
 } // namespace standin

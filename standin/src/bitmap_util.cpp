@@ -18,6 +18,7 @@
 
 #include <standin/device.h>
 #include <standin/fail.h>
+#include <standin/host_system.h>
 #include <standin/pixel_convert.h>
 #include <standin/surface_access.h>
 
@@ -25,9 +26,7 @@
 
 #include <SDL.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <algorithm>
@@ -135,22 +134,6 @@ bool PlainTrueColour(const BmpHeader& bmp) {
            bmp.pixelOffset >= 14 + bmp.infoSize;
 }
 
-// The file opened for reading when it is a regular file, else null.
-FILE* OpenRegularFile(const char* name) {
-    int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return nullptr;
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(descriptor);
-        return nullptr;
-    }
-    FILE* file = fdopen(descriptor, "rb");
-    if (file == nullptr)
-        close(descriptor);
-    return file;
-}
-
 bool IndexedPicture(const SDL_Surface* picture) {
     return picture->format->format == SDL_PIXELFORMAT_INDEX8 && picture->format->palette != nullptr;
 }
@@ -246,7 +229,7 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
         return nullptr;
 
     standin::LoadingFile();
-    FILE* file = OpenRegularFile(standin::FileFor(name).c_str());
+    FILE* file = standin::host::OpenRegularFile(standin::FileFor(name).c_str());
     if (file == nullptr)
         return nullptr;
     BmpHeader bmp;

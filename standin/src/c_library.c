@@ -1,24 +1,13 @@
-/* The C library's calendar clock and random numbers as the stand-in gives
- * them to the game. The game seeds rand() with time(NULL) once at start-up
- * and draws the crate's places from it, so both must come from below the
- * game for a demo to play back: time() asks the device (a recording hands
- * the seed on, a playback hands it back), and rand() is one generator on
- * every platform the stand-in runs on. It is the sequence of the GNU C
- * library's rand(), so games on Linux stay as they were, and a browser
- * build (whose C library draws another sequence) drops the crate where the
- * desktop does. */
+/* The C library's random numbers as the stand-in gives them to the game.
+ * The game seeds rand() with time(NULL) once at start-up (the calendar clock
+ * of c_time.c, or of c_time_windows.c on Windows) and draws the crate's
+ * places from it, so both must come from below the game for a demo to play
+ * back. rand() is one generator on every platform the stand-in runs on. It
+ * is the sequence of the GNU C library's rand(), so games on Linux stay as
+ * they were, and a browser or Windows build (whose C libraries draw other
+ * sequences) drops the crate where the Linux one does. */
 #include <stdint.h>
 #include <stdlib.h>
-#include <time.h>
-
-int64_t StandinCalendarSeconds(void);
-
-time_t time(time_t* out) {
-    time_t now = (time_t)StandinCalendarSeconds();
-    if (out)
-        *out = now;
-    return now;
-}
 
 /* An additive feedback generator over 31 words, r[i] = r[i-31] + r[i-3],
  * seeded through the Park-Miller generator and run 310 steps before its

@@ -12,6 +12,8 @@
 
 #include "ref_counted.h"
 
+namespace standin_dinput {
+
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), 0, 0, 256, 0, nullptr};
 const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT), 0, 0, sizeof(DIMOUSESTATE), 0, nullptr};
 
@@ -21,6 +23,8 @@ const GUID GUID_SysKeyboard = {
 const GUID GUID_SysMouse = {0x4b61736b, 0x0002, 0x0000, {'m', 'o', 'u', 's', 'e', 0, 0, 0}};
 const IID IID_IDirectInput8A = {
     0x4b61736b, 0x0003, 0x0008, {'d', 'i', 'n', 'p', 'u', 't', '8', 'a'}};
+
+} // namespace standin_dinput
 
 namespace standin {
 namespace {

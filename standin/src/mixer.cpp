@@ -192,6 +192,23 @@ struct Mixer::Voice {
     StereoGain gain;
 };
 
+MixerLock::MixerLock() : mutex_(SDL_CreateMutex()) {
+    if (!mutex_)
+        throw std::bad_alloc();
+}
+
+MixerLock::~MixerLock() {
+    SDL_DestroyMutex(mutex_);
+}
+
+void MixerLock::lock() {
+    SDL_LockMutex(mutex_);
+}
+
+void MixerLock::unlock() {
+    SDL_UnlockMutex(mutex_);
+}
+
 Mixer::Mixer(int outputRate) : outputRate_(outputRate), accumulator_(2 * kChunkFrames) {}
 
 Mixer::~Mixer() {
@@ -200,25 +217,25 @@ Mixer::~Mixer() {
 }
 
 int Mixer::outputRate() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     return outputRate_;
 }
 
 void Mixer::setOutputRate(int rate) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     outputRate_ = rate;
 }
 
 Mixer::Voice* Mixer::addVoice() {
     auto voice = std::make_unique<Voice>();
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     voices_.push_back(voice.get());
     return voice.release();
 }
 
 void Mixer::removeVoice(Voice* voice) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MixerLockHold lock(mutex_);
         voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
     }
     delete voice;
@@ -236,7 +253,7 @@ void Mixer::setSilence(Voice* voice, size_t frames) {
 
 void Mixer::replace(Voice* voice, SampleBlock* samples, size_t length) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MixerLockHold lock(mutex_);
         std::swap(voice->samples, *samples);
         voice->length = length;
         if (voice->position >= length) {
@@ -249,35 +266,35 @@ void Mixer::replace(Voice* voice, SampleBlock* samples, size_t length) {
 }
 
 void Mixer::setGain(Voice* voice, StereoGain gain) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     voice->gain = gain;
 }
 
 void Mixer::play(Voice* voice, bool looping) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     voice->looping = looping;
     // A one-shot of no length has nothing to play and is over at once.
     voice->playing = looping || voice->length > 0;
 }
 
 void Mixer::stop(Voice* voice) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     voice->playing = false;
 }
 
 void Mixer::setLoudness(int loudness) {
     const int32_t amplitude = AmplitudeOfLoudness(loudness);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     loudness_ = amplitude;
 }
 
 Mixer::VoiceStatus Mixer::status(Voice* voice) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     return VoiceStatus{voice->playing, voice->looping};
 }
 
 bool Mixer::render(int16_t* out, size_t frames) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MixerLockHold lock(mutex_);
     while (frames > 0) {
         size_t chunk = std::min(frames, kChunkFrames);
         std::fill(accumulator_.begin(), accumulator_.begin() + 2 * chunk, 0);

@@ -7,10 +7,7 @@
 
 #include <standin/device.h>
 #include <standin/fail.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <standin/host_system.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -52,19 +49,9 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
     standin::LoadingFile();
     // Only regular files: a directory cannot be opened as a file, and a named
     // pipe or a device could block the game or never end.
-    int descriptor = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    FILE* file = standin::host::OpenRegularFile(fileName);
+    if (!file)
         return nullptr;
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return nullptr;
-    }
-    FILE* file = fdopen(descriptor, "rb");
-    if (!file) {
-        close(descriptor);
-        return nullptr;
-    }
     HMMIO handle = new StandinMmioFile;
     handle->file = file;
     return handle;

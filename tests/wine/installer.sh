@@ -1,9 +1,11 @@
 #!/bin/sh
-# The Windows installer under Wine: a silent install (/S) puts Kastellon.exe,
-# its licence and every picture and sound of the Windows build into Program
-# Files, a Start menu entry beside them and an uninstaller registered with
-# Windows; the installed game shows the same title picture as the headless
-# device; a silent uninstall leaves no file, no entry and no registry key.
+# The Windows installer under Wine: a silent install (/S) puts both
+# executables, the licence, every picture and sound and the shipped demo of
+# the Windows build into Program Files, a Start menu entry for each
+# executable (Kastellon and Kastellon (classic DirectX)), .kdemo files opened
+# by Kastellon.exe --playback, and an uninstaller registered with Windows;
+# the installed game shows the same title picture as the headless device; a
+# silent uninstall leaves no file, no entry and no registry key.
 # The Wine prefix, the X server and the comparison are those of lib.sh,
 # shared with title_start_quit.sh, which explains them.
 #
@@ -21,12 +23,17 @@ ARTEFACTS=$6
 WINE_TEST_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 . "$WINE_TEST_ROOT/tests/wine/lib.sh"
 [ -f "$INSTALLER" ] || skip "no installer (the Windows build and NSIS's makensis are needed)"
+[ -f "$RUN_DIST/Kastellon.exe" ] ||
+    skip "no Kastellon.exe in the Windows build (SDL2 for Windows is needed: sh scripts/sdl2-mingw.sh)"
 wine_test_start
 
 drive=$WINEPREFIX/drive_c
 target="$drive/Program Files/Kastellon"
-link="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kastellon.lnk"
+menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
+link="$menu/Kastellon.lnk"
+classic_link="$menu/Kastellon (classic DirectX).lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kastellon'
+demo_key='HKLM\Software\Classes\Kastellon.Demo\shell\open\command'
 files_of() { (cd "$1" && find . -type f | sort); }
 
 # ---- Install ----
@@ -47,6 +54,16 @@ while read -r file; do
 done <"$WORK/installed"
 [ -f "$link" ] || fail "no Start menu entry ($link)"
 grep -aq 'Kastellon.exe' "$link" || fail "the Start menu entry does not start Kastellon.exe"
+if [ -f "$RUN_DIST/KastellonClassic.exe" ]; then
+    [ -f "$classic_link" ] || fail "no Start menu entry for the classic build ($classic_link)"
+    grep -aq 'KastellonClassic.exe' "$classic_link" ||
+        fail "the classic entry does not start KastellonClassic.exe"
+fi
+wine reg query 'HKLM\Software\Classes\.kdemo' /ve >"$WORK/registry.log" 2>&1 &&
+    grep -q 'Kastellon.Demo' "$WORK/registry.log" || fail ".kdemo is not the game's: $(cat "$WORK/registry.log")"
+wine reg query "$demo_key" /ve >"$WORK/registry.log" 2>&1 &&
+    grep -q 'Kastellon.exe" --playback "%1"' "$WORK/registry.log" ||
+    fail "a .kdemo file does not open with --playback: $(cat "$WORK/registry.log")"
 wine reg query "$key" /v UninstallString >"$WORK/registry.log" 2>&1 ||
     fail "no uninstaller registered: $(cat "$WORK/registry.log")"
 grep -q 'Uninstall.exe' "$WORK/registry.log" || fail "UninstallString: $(cat "$WORK/registry.log")"
@@ -68,5 +85,9 @@ wine "$target/Uninstall.exe" /S >"$WORK/uninstall.log" 2>&1 ||
 wineserver -w
 [ -e "$target" ] && fail "left after uninstalling: $(files_of "$target" | head)"
 [ -e "$link" ] && fail "the Start menu entry is left after uninstalling"
+[ -e "$classic_link" ] && fail "the classic Start menu entry is left after uninstalling"
+wine reg query 'HKLM\Software\Classes\.kdemo' >/dev/null 2>&1 && fail "the .kdemo key is left"
+wine reg query 'HKLM\Software\Classes\Kastellon.Demo' >/dev/null 2>&1 &&
+    fail "the Kastellon.Demo key is left"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller's registry key is left"
-echo "PASS: installed, showed the title, uninstalled without a trace"
+echo "PASS: installed both with their entries and .kdemo, showed the title, uninstalled without a trace"

@@ -1,17 +1,19 @@
 #!/bin/sh
-# The Windows build under Wine: Kastellon.exe starts in a private X server,
+# A Windows executable under Wine (the classic KastellonClassic.exe, or the
+# recommended Kastellon.exe over the stand-in and SDL) starts in a private X server,
 # shows the same title picture as the headless device, takes a click on Start
 # and shows the same first play frame, scores its shots at a soldier (20
 # each, read from the frame), goes through Escape and Quit to the same
 # credits picture, and ends on a click with exit code 0. The screenshots are
 # kept on failure.
 #
-# Usage: title_start_quit.sh DIST_DIR RUN_DIR HEADLESS_FRAMES SCREEN_TOOL ARTEFACT_DIR
-#   DIST_DIR         Kastellon.exe with its pictures and sounds (windows-dist)
+# Usage: title_start_quit.sh DIST_DIR RUN_DIR HEADLESS_FRAMES SCREEN_TOOL ARTEFACT_DIR EXE
+#   DIST_DIR         the executables with their pictures and sounds (windows-dist)
 #   RUN_DIR          the Linux build's run folder (for the headless frames)
 #   HEADLESS_FRAMES  the kastellon_headless_frames tool
 #   SCREEN_TOOL      the end-to-end tests' probe (empty when X11 was not found)
 #   ARTEFACT_DIR     where the screenshots of a failed run are kept
+#   EXE              the executable's name in DIST_DIR
 #
 # How Wine is set up (found by trying on Debian 12 with Wine 8):
 # - 64-bit only: wine64 runs the x86_64 build without a 32-bit Wine, which would
@@ -45,13 +47,14 @@ RUN_DIR=$2
 HEADLESS_FRAMES=$3
 SCREEN_TOOL=$4
 ARTEFACTS=$5
+EXE=$6
 
 WINE_TEST_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 . "$WINE_TEST_ROOT/tests/wine/lib.sh"
-[ -f "$RUN_DIST/Kastellon.exe" ] || skip "no Windows build (a MinGW-w64 cross compiler is needed)"
+[ -f "$RUN_DIST/$EXE" ] || skip "no $EXE (a MinGW-w64 cross compiler is needed; for Kastellon.exe also SDL2 for Windows, sh scripts/sdl2-mingw.sh)"
 wine_test_start
 
-(cd "$RUN_DIST" && exec wine Kastellon.exe) >"$WORK/game.log" 2>&1 &
+(cd "$RUN_DIST" && exec wine "$EXE") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 
 # A click held long enough for a poll of the game to see the button down.

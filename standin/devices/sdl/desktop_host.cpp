@@ -5,10 +5,7 @@
 #include "standin/pacing/tick_pacer.h"
 #include "window_icon.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <standin/host_system.h>
 
 namespace standin::host {
 
@@ -81,22 +78,10 @@ bool RestSound() {
 
 void WakeSound() {}
 
-QuietStderr::QuietStderr() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0)
-        dup2(null, STDERR_FILENO);
-    if (null >= 0)
-        close(null);
-}
+QuietStderr::QuietStderr() : saved_(SilenceStandardError()) {}
 
 QuietStderr::~QuietStderr() {
-    if (saved_ < 0)
-        return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
+    RestoreStandardError(saved_);
 }
 
 } // namespace standin::host

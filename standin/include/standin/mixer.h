@@ -13,10 +13,38 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+struct SDL_mutex;
+
 namespace standin {
+
+// The mixer's lock: SDL's mutex, which every system SDL runs on has (a
+// Windows compiler's C++ library may lack std::mutex).
+class MixerLock {
+  public:
+    MixerLock();
+    ~MixerLock();
+    MixerLock(const MixerLock&) = delete;
+    MixerLock& operator=(const MixerLock&) = delete;
+    void lock();
+    void unlock();
+
+  private:
+    SDL_mutex* mutex_;
+};
+
+// Holds a MixerLock for a scope.
+class MixerLockHold {
+  public:
+    explicit MixerLockHold(MixerLock& lock) : lock_(lock) { lock_.lock(); }
+    ~MixerLockHold() { lock_.unlock(); }
+    MixerLockHold(const MixerLockHold&) = delete;
+    MixerLockHold& operator=(const MixerLockHold&) = delete;
+
+  private:
+    MixerLock& lock_;
+};
 
 // ---- Sample routines ----
 
@@ -151,7 +179,7 @@ class Mixer {
     void replace(Voice* voice, SampleBlock* samples, size_t length);
     void mixVoice(Voice& voice, int32_t* accumulator, size_t frames);
 
-    mutable std::mutex mutex_;
+    mutable MixerLock mutex_;
     int outputRate_;
     std::vector<Voice*> voices_;
     std::vector<int32_t> accumulator_;

@@ -1,0 +1,14 @@
+/* The C library's calendar clock as the stand-in gives it to the game: the
+ * game seeds rand() with time(NULL), so time() asks the device (a recording
+ * hands the seed on, a playback hands it back). */
+#include <stdint.h>
+#include <time.h>
+
+int64_t StandinCalendarSeconds(void);
+
+time_t time(time_t* out) {
+    time_t now = (time_t)StandinCalendarSeconds();
+    if (out)
+        *out = now;
+    return now;
+}

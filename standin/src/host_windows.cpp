@@ -1,0 +1,326 @@
+// The host part for Windows (host_system.h): paths are UTF-8 in the
+// program and wide in every call to the system, so that a user name with
+// accents works; files are opened in binary mode; a file is replaced in one
+// step by MoveFileExW; the settings live in %APPDATA%\Kastellon. It is
+// built without the stand-in's folder of Windows-named headers, against
+// the system's own, so its header is named by its place.
+#include "../include/standin/host_system.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace standin::host {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty())
+        return std::wstring();
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* text) {
+    if (!text || !text[0])
+        return std::string();
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1)
+        return std::string();
+    std::string narrow(size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    narrow.pop_back(); // the terminating zero
+    return narrow;
+}
+
+// The system's description of an error code, on one line.
+std::string Reason(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length ? Utf8(text) : std::string();
+    if (text)
+        LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(code) : reason;
+}
+
+size_t LastSeparator(const std::string& path) {
+    return path.find_last_of("/\\");
+}
+
+// Creates `folder` and the folders above it that are missing.
+bool MakeFolders(const std::string& folder, std::string* error) {
+    if (folder.empty() || IsFolder(folder))
+        return true;
+    const size_t separator = LastSeparator(folder);
+    // "C:" and "\\server\share" are not made.
+    if (separator != std::string::npos && separator > 0 && folder[separator - 1] != ':' &&
+        !MakeFolders(folder.substr(0, separator), error))
+        return false;
+    if (!CreateDirectoryW(Wide(folder).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+        *error = "cannot create " + folder + ": " + Reason(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::FILE* OpenRegularFile(const char* path, std::string* error) {
+    const int descriptor = _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (descriptor < 0) {
+        if (error)
+            *error = std::strerror(errno);
+        return nullptr;
+    }
+    struct _stat64 info;
+    if (_fstat64(descriptor, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+        if (error)
+            *error = "not a file";
+        _close(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "rb");
+    if (!file) {
+        if (error)
+            *error = std::strerror(errno);
+        _close(descriptor);
+    }
+    return file;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+    return false;
+}
+
+bool FileMissing(const std::string& path) {
+    if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+bool WriteInPlace(const std::string& path, const std::string& text, std::string* error) {
+    const size_t separator = LastSeparator(path);
+    const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator);
+    if (!MakeFolders(folder, error))
+        return false;
+    // A new file beside the old one, written through to the disk, then moved
+    // over it in one step.
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = Wide(path + ".new" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(attempt));
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = "cannot write in " + (folder.empty() ? std::string(".") : folder) + ": " +
+                 Reason(GetLastError());
+        return false;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        DWORD step = 0;
+        const DWORD chunk = DWORD(std::min<size_t>(text.size() - written, 1 << 20));
+        if (!WriteFile(file, text.data() + written, chunk, &step, nullptr) || step == 0)
+            break;
+        written += step;
+    }
+    bool complete = written == text.size() && FlushFileBuffers(file);
+    DWORD code = GetLastError();
+    if (!CloseHandle(file) && complete) {
+        complete = false;
+        code = GetLastError();
+    }
+    if (complete && !MoveFileExW(temporary.c_str(), Wide(path).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        complete = false;
+        code = GetLastError();
+    }
+    if (!complete) {
+        *error = "cannot write " + path + ": " + Reason(code);
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string UserSettingsPath() {
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (!appData || !appData[0])
+        return "";
+    return Utf8(appData) + "\\Kastellon\\settings.ini";
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ChangeFolder(const std::string& path) {
+    return SetCurrentDirectoryW(Wide(path).c_str()) != 0;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+// The sound output on Windows prints nothing of its own.
+int SilenceStandardError() {
+    return -1;
+}
+
+void RestoreStandardError(int) {}
+
+namespace {
+
+std::atomic<bool>* closeTarget = nullptr;
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// Ctrl+C and Ctrl+Break reach a console program as SIGINT and SIGBREAK.
+constexpr int kCloseSignals[3] = {SIGTERM, SIGINT, SIGBREAK};
+using Handler = void (*)(int);
+Handler savedHandlers[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
+
+extern "C" void AskClose(int signal) {
+    if (closeTarget)
+        *closeTarget = true;
+    // The C runtime resets a handler to the default before it runs.
+    std::signal(signal, AskClose);
+}
+
+} // namespace
+
+CloseRequests::CloseRequests(std::atomic<bool>& asked) {
+    asked = false;
+    closeTarget = &asked;
+    for (int i = 0; i < 3; ++i)
+        savedHandlers[i] = std::signal(kCloseSignals[i], AskClose);
+}
+
+CloseRequests::~CloseRequests() {
+    for (int i = 0; i < 3; ++i)
+        if (savedHandlers[i] != SIG_ERR)
+            std::signal(kCloseSignals[i], savedHandlers[i]);
+    closeTarget = nullptr;
+}
+
+namespace {
+
+// Whether the standard handle leads somewhere: a console, a file or a pipe
+// given by whatever started the program.
+bool Leads(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Ctrl+Break, or the console closing, while the game runs: the program is
+// asked to close as on Ctrl+C (which the C runtime already gives SDL as an
+// interrupt).
+BOOL WINAPI ConsoleEvent(DWORD event) {
+    if (event == CTRL_BREAK_EVENT) {
+        std::raise(SIGINT);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+MessageOutput::MessageOutput(std::string caption) : caption_(std::move(caption)) {
+    const bool output = Leads(STD_OUTPUT_HANDLE);
+    const bool errors = Leads(STD_ERROR_HANDLE);
+    if (!output || !errors) {
+        // A program with a window starts without a console: it takes the one
+        // of the command prompt that started it, where there is one.
+        if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+            if (!output)
+                _wfreopen(L"CONOUT$", L"w", stdout);
+            if (!errors)
+                _wfreopen(L"CONOUT$", L"w", stderr);
+        } else if (!errors) {
+            // Started from the desktop: the lines are kept in a file of
+            // their own and shown in a box if the run fails.
+            wchar_t folder[MAX_PATH + 1];
+            wchar_t name[MAX_PATH + 1];
+            if (GetTempPathW(MAX_PATH + 1, folder) && GetTempFileNameW(folder, L"kst", 0, name) &&
+                _wfreopen(name, L"w+b", stderr)) {
+                collected_ = Utf8(name);
+                std::setvbuf(stderr, nullptr, _IONBF, 0);
+            }
+        }
+    }
+    SetConsoleCtrlHandler(ConsoleEvent, TRUE);
+}
+
+MessageOutput::~MessageOutput() {
+    finish(0);
+}
+
+int MessageOutput::finish(int status) {
+    if (finished_)
+        return status;
+    finished_ = true;
+    SetConsoleCtrlHandler(ConsoleEvent, FALSE);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (collected_.empty())
+        return status;
+    std::string text;
+    if (status != 0 && std::fseek(stderr, 0, SEEK_SET) == 0) {
+        char buffer[1024];
+        size_t got;
+        while (text.size() < 16 * 1024 && (got = std::fread(buffer, 1, sizeof buffer, stderr)) > 0)
+            text.append(buffer, got);
+    }
+    std::fclose(stderr);
+    DeleteFileW(Wide(collected_).c_str());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (!text.empty())
+        MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption_).c_str(),
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    return status;
+}
+
+} // namespace standin::host
