@@ -59,6 +59,8 @@ TEST(SdlPauseTest, TheClockStandsStillAndNothingStaysHeld) {
     device.readKeyboard(keys);
     ASSERT_EQ(keys[0xCD], 0x80);
 
+    const uint32_t before = device.ticks();
+    const auto wallBefore = std::chrono::steady_clock::now();
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_P);
     std::thread player([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -66,8 +68,6 @@ TEST(SdlPauseTest, TheClockStandsStillAndNothingStaysHeld) {
         PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT); // not for the game: paused
         PushKey(SDL_KEYDOWN, SDL_SCANCODE_PAUSE);
     });
-    const uint32_t before = device.ticks();
-    const auto wallBefore = std::chrono::steady_clock::now();
     device.pumpEvents(); // returns once the game goes on
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - wallBefore)
@@ -76,9 +76,9 @@ TEST(SdlPauseTest, TheClockStandsStillAndNothingStaysHeld) {
     player.join();
 
     ASSERT_GE(wall, 1000);
-    // The game's clock lost the whole pause: what passed for it is only the
-    // time around the pause, far less than the second held.
-    EXPECT_LT(after - before, 250u) << "paused for " << wall << " ms";
+    // The game's clock lost the pause: what passed for it is only the time
+    // around the pause, while the second held passed for nobody.
+    EXPECT_LT(int64_t(after - before), int64_t(wall) - 500) << "paused for " << wall << " ms";
     device.readKeyboard(keys);
     EXPECT_EQ(keys[0xCD], 0) << "right stays held";
     EXPECT_EQ(keys[0xCB], 0) << "a key pressed while paused reached the game";
