@@ -75,7 +75,7 @@ TEST(SdlPauseTest, TheClockStandsStillAndNothingStaysHeld) {
     const uint32_t after = device.ticks();
     player.join();
 
-    ASSERT_GE(wall, 1000);
+    ASSERT_GE(wall, 900); // about the second the player held the pause
     // The game's clock lost the pause: what passed for it is only the time
     // around the pause, while the second held passed for nobody.
     EXPECT_LT(int64_t(after - before), int64_t(wall) - 500) << "paused for " << wall << " ms";

@@ -9,6 +9,14 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+/* Defined beside the calendar clock (c_time.c, c_time_windows.c). Naming it
+ * here links that clock wherever rand() is linked: from a static library an
+ * object is taken only for a name nothing else defines, and a sanitizer's
+ * runtime, which defines time() itself, would otherwise leave ours out and
+ * seed the game from the system's clock. */
+extern const int standinCalendarClock;
+const int* const standinCalendarClockLinked = &standinCalendarClock;
+
 /* An additive feedback generator over 31 words, r[i] = r[i-31] + r[i-3],
  * seeded through the Park-Miller generator and run 310 steps before its
  * first result, as glibc's TYPE_3 random() is. */

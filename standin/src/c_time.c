@@ -6,6 +6,9 @@
 
 int64_t StandinCalendarSeconds(void);
 
+/* Named by c_library.c, so that this object is linked with rand(). */
+const int standinCalendarClock = 1;
+
 time_t time(time_t* out) {
     time_t now = (time_t)StandinCalendarSeconds();
     if (out)

@@ -13,6 +13,9 @@
 
 int64_t StandinCalendarSeconds(void);
 
+/* Named by c_library.c, so that this object is linked with rand(). */
+const int standinCalendarClock = 1;
+
 static __time64_t StandinTime64(__time64_t* out) {
     __time64_t now = (__time64_t)StandinCalendarSeconds();
     if (out)

@@ -247,9 +247,10 @@ int LoudnessKey(const SDL_Event& event, const Bindings& bindings) {
 namespace {
 
 bool KeyIn(const SDL_Event& event, const std::vector<uint8_t>& keys) {
+    if (event.type != SDL_KEYDOWN)
+        return false; // only a key event holds a key
     const uint8_t key = DirectInputCode(event.key.keysym.scancode);
-    return event.type == SDL_KEYDOWN && key &&
-           std::find(keys.begin(), keys.end(), key) != keys.end();
+    return key && std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 } // namespace
