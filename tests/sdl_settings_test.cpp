@@ -1,7 +1,7 @@
 // The player's settings through the SDL device, with SDL's dummy video
 // driver: a rebound mouse button and key, as SDL delivers them, reach the
 // game as the left button and the arrow; the defaults they replaced do not.
-#include <standin/sdl_device.h>
+#include "sdl_support.h"
 
 #include "standin/devices/sdl/sdl_input.h"
 
@@ -36,12 +36,9 @@ void PushKey(Uint32 type, SDL_Scancode scancode) {
 }
 
 TEST(SdlSettingsTest, ReboundInputsReachTheGameThroughTheDevice) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    standin::SdlDevice device("sdl_settings_test", true);
-    std::string error;
-    ASSERT_TRUE(device.openVideo(&error)) << error;
-    ASSERT_TRUE(device.openDisplay(1024, 768));
+    const std::unique_ptr<standin::SdlDevice> opened = OpenDummySdlDevice("sdl_settings_test");
+    ASSERT_NE(opened, nullptr);
+    standin::SdlDevice& device = *opened;
 
     std::vector<std::string> problems;
     const standin::SettingsFile file = standin::SettingsFile::Parse(
@@ -77,12 +74,9 @@ TEST(SdlSettingsTest, ReboundInputsReachTheGameThroughTheDevice) {
 // program (which keeps it in the settings), and reach the game as nothing;
 // rebound, the keys they replaced are plain keys again.
 TEST(SdlSettingsTest, LoudnessKeysStepTheLoudnessAndSayIt) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    standin::SdlDevice device("sdl_settings_test", true);
-    std::string error;
-    ASSERT_TRUE(device.openVideo(&error)) << error;
-    ASSERT_TRUE(device.openDisplay(1024, 768));
+    const std::unique_ptr<standin::SdlDevice> opened = OpenDummySdlDevice("sdl_settings_test");
+    ASSERT_NE(opened, nullptr);
+    standin::SdlDevice& device = *opened;
     std::vector<int> told;
     device.onLoudnessChanged([&](int loudness) { told.push_back(loudness); });
     standin::Settings settings;

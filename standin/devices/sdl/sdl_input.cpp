@@ -234,16 +234,6 @@ bool IsFullscreenToggle(const SDL_Event& event) {
     return false;
 }
 
-int LoudnessKey(const SDL_Event& event, const Bindings& bindings) {
-    if (event.type != SDL_KEYDOWN)
-        return 0;
-    const uint8_t key = DirectInputCode(event.key.keysym.scancode);
-    auto holds = [key](const std::vector<uint8_t>& keys) {
-        return key && std::find(keys.begin(), keys.end(), key) != keys.end();
-    };
-    return holds(bindings.keyLouder) ? 1 : holds(bindings.keyQuieter) ? -1 : 0;
-}
-
 namespace {
 
 bool KeyIn(const SDL_Event& event, const std::vector<uint8_t>& keys) {
@@ -254,6 +244,10 @@ bool KeyIn(const SDL_Event& event, const std::vector<uint8_t>& keys) {
 }
 
 } // namespace
+
+int LoudnessKey(const SDL_Event& event, const Bindings& bindings) {
+    return KeyIn(event, bindings.keyLouder) ? 1 : KeyIn(event, bindings.keyQuieter) ? -1 : 0;
+}
 
 bool IsScreenshotKey(const SDL_Event& event, const Bindings& bindings) {
     return KeyIn(event, bindings.keyScreenshot);
