@@ -22,6 +22,15 @@ const std::vector<Choice> choices = {
      "Start in full screen or in a 1024 x 768 window; Alt+Return switches while the game runs, "
      "and its last choice is kept here.",
      &Settings::windowed},
+    {"scale", Group::Display, Kind::Words, "fit", "fit|integer|stretch", 0, 0, 0,
+     "How the picture fills the screen: fit (as large as fits, its shape kept), integer (the "
+     "largest whole-number enlargement that fits, every pixel the same size; fit where not even "
+     "one does) or stretch (all of the screen, its shape not kept).",
+     &Settings::scale},
+    {"filter", Group::Display, Kind::Words, "smooth", "smooth|sharp", 0, 0, 0,
+     "How the enlarged pixels are drawn: smooth (blended into each other), or sharp (square "
+     "blocks, blended only where one meets the next).",
+     &Settings::filter},
     {"loudness", Group::SoundAndAiming, Kind::WholeNumber, "100", "", 0, 100, 1,
      "Loudness of everything the game plays, 0 silence to 100 as the game plays it; the "
      "amplitude is scaled by (loudness / 100) squared, so 50 is a quarter of it (12 dB down).",

@@ -26,6 +26,8 @@ struct Settings {
     int stickDeadZone = 8000;   // of the stick's 32767
     Bindings bindings = Bindings::Defaults();
     bool highContrastCrosshair = false;
+    int scale = 0;  // PictureScale: the words of the scale row, in order
+    int filter = 0; // PictureFilter: the words of the filter row, in order
 };
 
 // The groups the rows are shown in, in this order.
