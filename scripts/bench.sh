@@ -23,7 +23,10 @@
 #   chooses (its own scaling into the window's pixels where OpenGL would draw
 #   on the processor, as in Xvfb) and once with SDL's OpenGL renderer forced,
 #   for comparison; and in a 1920 x 1080 screen, scaled, the game's choice
-#   beside SDL's software renderer (SDL_RENDER_DRIVER=software).
+#   beside SDL's software renderer (SDL_RENDER_DRIVER=software);
+# - with --scaling, play in a 1920 x 1080 screen with each scale and filter
+#   of the settings (the game's own scaler, and SDL's software renderer),
+#   against smooth fit.
 # Every figure is the median of N runs. Run it on a quiet machine.
 # With --against, the game of another commit is built (once, kept in the
 # build directory) and its sessions run beside this build's, one after the
@@ -31,7 +34,7 @@
 #
 # Usage: scripts/bench.sh [--build DIR] [--repetitions N] [--sessions N]
 #                         [--markdown FILE] [--sessions-only | --timedemo-only]
-#                         [--against COMMIT] [--page DIR]
+#                         [--against COMMIT] [--page DIR] [--scaling]
 #   --build DIR        the CMake build directory (default: build)
 #   --repetitions N    benchmark repetitions and start-up runs (default 5)
 #   --sessions N       runs of each session (default 3)
@@ -40,6 +43,7 @@
 #   --timedemo-only    only the timedemos (a minute or two)
 #   --against COMMIT   also the sessions and timedemos of COMMIT's game ("before")
 #   --page DIR         also the timedemo of the browser build in DIR (build-web/page)
+#   --scaling          only the sessions of each scale and filter (several minutes)
 # Needs: a build of all targets, Xvfb, xdotool, python3.
 set -e
 cd "$(dirname "$0")/.."
@@ -52,6 +56,7 @@ SESSIONS_ONLY=
 TIMEDEMO_ONLY=
 AGAINST=
 PAGE=
+SCALING=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) BUILD=$2; shift 2 ;;
@@ -62,8 +67,9 @@ while [ $# -gt 0 ]; do
     --timedemo-only) TIMEDEMO_ONLY=1; shift ;;
     --page) PAGE=$(cd "$2" && pwd); shift 2 ;;
     --against) AGAINST=$2; shift 2 ;;
+    --scaling) SCALING=1; SESSIONS_ONLY=1; shift ;;
     *) echo "usage: $0 [--build DIR] [--repetitions N] [--sessions N] [--markdown FILE]" \
-            "[--sessions-only | --timedemo-only] [--against COMMIT]" >&2
+            "[--sessions-only | --timedemo-only] [--against COMMIT] [--scaling]" >&2
        exit 2 ;;
     esac
 done
@@ -299,7 +305,31 @@ done
 echo "Timedemo of the shipped demo ($REPETITIONS runs each) ..." >&2
 for _ in $(seq 1 "$REPETITIONS"); do timedemos; done
 fi
-if [ -z "$TIMEDEMO_ONLY" ]; then
+# A settings file with the given scale and filter, in a configuration
+# folder of its own; prints the environment setting that points there.
+scaling_settings() {
+    mkdir -p "$OUT/config-$1-$2/kastellon"
+    printf 'scale = %s\nfilter = %s\n' "$1" "$2" >"$OUT/config-$1-$2/kastellon/settings.ini"
+    echo "XDG_CONFIG_HOME=$OUT/config-$1-$2"
+}
+
+if [ -n "$SCALING" ]; then
+echo "Sessions of each scale and filter in Xvfb 1920x1080 ($SESSIONS of each, 25 s each) ..." >&2
+: >"$OUT/sessions"
+: >"$OUT/memory"
+start_x 1920x1080
+for _ in $(seq 1 "$SESSIONS"); do
+    for scale in fit integer stretch; do
+        for filter in smooth sharp; do
+            session "scale-$scale-$filter" "$(scaling_settings $scale $filter)"
+        done
+    done
+    for filter in smooth sharp; do
+        session "software-fit-$filter" SDL_RENDER_DRIVER=software "$(scaling_settings fit $filter)"
+    done
+done
+stop_x
+elif [ -z "$TIMEDEMO_ONLY" ]; then
 
 echo "Sessions in Xvfb 1024x768 ($SESSIONS of each, 25 s each) ..." >&2
 [ -n "$SESSIONS_ONLY" ] && start_x 1024x768

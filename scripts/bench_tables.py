@@ -238,6 +238,23 @@ if against:
         ratio = now / was if now is not None and was else None
         summary.append([f"{label}, against {against}", fmt(ratio, 2, "x"), target,
                         verdict(None if ratio is None else ratio <= limit)])
+# Each scale and filter against smooth fit, drawn the same way.
+scaled = [c for c in sorted({k[1] for k in sessions}) if c.startswith(("scale-", "software-"))]
+if scaled:
+    rows = []
+    for config in scaled:
+        base = "software-fit-smooth" if config.startswith("software-") else "scale-fit-smooth"
+        runs = sessions.get(("play", config), [])
+        now = median([r[0] for r in runs])
+        was = median([r[0] for r in sessions.get(("play", base), [])])
+        ratio = now / was if now is not None and was else None
+        rows.append([config, fmt(now, 1, " %"), fmt(ratio, 2, "x"),
+                     verdict(None if ratio is None else ratio <= 1.2), str(len(runs))])
+    tables.append(("Play in Xvfb 1920x1080 with each scale and filter (median CPU of one core "
+                   "over 10 s of play), against smooth fit drawn the same way (scale-: the "
+                   "game's own scaler; software-: SDL's software renderer)",
+                   ["scale and filter", "CPU while playing", "against smooth fit", "<= 1.2x",
+                    "runs"], rows))
 v = peak.get("game")
 summary.append(["peak resident memory", fmt(v, 1, " MB"), "< 64 MB",
                 verdict(None if v is None else v < 64)])

@@ -23,16 +23,7 @@
 #include <string>
 #include <vector>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// The demo playing in the page, for its "Stop" button.
-standin::DemoPlayer* pagePlayer = nullptr;
-#endif
 
 bool HoldsGameData(const std::string& directory) {
     return standin::host::IsFolder(directory + "/Bilder");
@@ -172,9 +163,6 @@ struct DemoOptions {
             recorder = std::make_unique<standin::DemoRecorder>(*device, writer, demo.header.seed);
         else if (mode != Mode::None)
             player = std::make_unique<standin::DemoPlayer>(*device, demo, pace());
-#ifdef __EMSCRIPTEN__
-        pagePlayer = player.get();
-#endif
         if (recorder)
             return recorder.get();
         return player ? static_cast<standin::Device*>(player.get()) : device;
@@ -182,9 +170,6 @@ struct DemoOptions {
 
     // After the game: the recording named, or the playback's line printed.
     bool finish(const std::string& program) {
-#ifdef __EMSCRIPTEN__
-        pagePlayer = nullptr;
-#endif
         std::string error;
         if (recorder && !recorder->finish(standin::GameStateHashText(), &error)) {
             std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
@@ -197,18 +182,6 @@ struct DemoOptions {
         return true;
     }
 };
-
-} // namespace
-
-#ifdef __EMSCRIPTEN__
-// The page's "Stop": the demo playing ends as Escape ends it.
-extern "C" EMSCRIPTEN_KEEPALIVE void kastellon_stop_demo() {
-    if (pagePlayer)
-        pagePlayer->stop();
-}
-#endif
-
-namespace {
 
 int Run(int argc, char** argv) {
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);

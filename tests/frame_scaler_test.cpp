@@ -26,9 +26,9 @@ uint16_t Pixel(int red5, int green6) {
 }
 
 std::vector<uint32_t> ScaleWhole(const std::vector<uint16_t>& frame, int sw, int sh, int tw, int th,
-                                 Path path = FrameScaler::Paths().back()) {
+                                 Path path = FrameScaler::Paths().back(), bool sharp = false) {
     FrameScaler scaler(path);
-    scaler.resize(sw, sh, tw, th);
+    scaler.resize(sw, sh, tw, th, sharp);
     std::vector<uint32_t> out(size_t(tw) * th, 0);
     scaler.scale(frame.data(), sw, out.data(), tw * 4);
     return out;
@@ -163,31 +163,77 @@ TEST(FrameScalerTest, EveryPathGivesThePortablePixels) {
     const Case cases[] = {{64, 48, 90, 67}, {61, 7, 203, 20},       {5, 3, 7, 4},
                           {64, 48, 50, 37}, {64, 48, 64, 48},       {40, 30, 41, 30},
                           {37, 11, 37, 29}, {1024, 768, 1440, 1080}};
+    for (const Case& c : cases)
+        for (bool sharp : {false, true}) {
+            std::mt19937 random(11);
+            std::vector<uint16_t> frame(size_t(c.sw) * c.sh);
+            for (int y = 0; y < c.sh; ++y)
+                for (int x = 0; x < c.sw; ++x)
+                    frame[size_t(y) * c.sw + x] =
+                        y % 3 == 1 ? uint16_t((x + y) % 2 ? 0xFFFF : 0) : uint16_t(random());
+            const std::vector<uint32_t> expected =
+                ScaleWhole(frame, c.sw, c.sh, c.tw, c.th, Path::Portable, sharp);
+            std::vector<uint16_t> changed = frame;
+            for (int x = 0; x < c.sw; ++x)
+                changed[size_t(c.sh / 2) * c.sw + x] = uint16_t(random());
+            const std::vector<uint32_t> expectedChanged =
+                ScaleWhole(changed, c.sw, c.sh, c.tw, c.th, Path::Portable, sharp);
+            for (Path path : FrameScaler::Paths()) {
+                SCOPED_TRACE(testing::Message()
+                             << FrameScaler::PathName(path) << " " << c.sw << "x" << c.sh << " to "
+                             << c.tw << "x" << c.th << (sharp ? " sharp" : " smooth"));
+                FrameScaler scaler(path);
+                scaler.resize(c.sw, c.sh, c.tw, c.th, sharp);
+                std::vector<uint32_t> target(size_t(c.tw) * c.th, 0);
+                scaler.scale(frame.data(), c.sw, target.data(), c.tw * 4);
+                ASSERT_EQ(target, expected);
+                scaler.scale(changed.data(), c.sw, target.data(), c.tw * 4);
+                ASSERT_EQ(target, expectedChanged);
+            }
+        }
+}
+
+// Sharp pixels: a target pixel whose whole width (and height) lies within
+// one source pixel is that pixel's colour exactly; only one that straddles
+// the edge of two is blended. At a whole multiple nothing is blended at all.
+TEST(FrameScalerTest, SharpPixelsAreBlendedOnlyWhereTheyMeet) {
+    struct Case {
+        int sw, sh, tw, th;
+    };
+    const Case cases[] = {{32, 8, 45, 11},  // as 1024 x 768 to 1440 x 1080
+                          {32, 8, 64, 16},  // twice
+                          {32, 8, 80, 20},  // two and a half times
+                          {16, 4, 100, 25}, // between six and seven times
+                          {32, 8, 96, 8}};  // three times across, once down
     for (const Case& c : cases) {
-        std::mt19937 random(11);
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.tw << "x" << c.th);
+        // Columns of black and white, and every row another shade of red
+        // on white ones, so that neighbours across and down differ.
         std::vector<uint16_t> frame(size_t(c.sw) * c.sh);
         for (int y = 0; y < c.sh; ++y)
             for (int x = 0; x < c.sw; ++x)
-                frame[size_t(y) * c.sw + x] =
-                    y % 3 == 1 ? uint16_t((x + y) % 2 ? 0xFFFF : 0) : uint16_t(random());
-        const std::vector<uint32_t> expected =
-            ScaleWhole(frame, c.sw, c.sh, c.tw, c.th, Path::Portable);
-        std::vector<uint16_t> changed = frame;
-        for (int x = 0; x < c.sw; ++x)
-            changed[size_t(c.sh / 2) * c.sw + x] = uint16_t(random());
-        const std::vector<uint32_t> expectedChanged =
-            ScaleWhole(changed, c.sw, c.sh, c.tw, c.th, Path::Portable);
-        for (Path path : FrameScaler::Paths()) {
-            SCOPED_TRACE(testing::Message() << FrameScaler::PathName(path) << " " << c.sw << "x"
-                                            << c.sh << " to " << c.tw << "x" << c.th);
-            FrameScaler scaler(path);
-            scaler.resize(c.sw, c.sh, c.tw, c.th);
-            std::vector<uint32_t> target(size_t(c.tw) * c.th, 0);
-            scaler.scale(frame.data(), c.sw, target.data(), c.tw * 4);
-            ASSERT_EQ(target, expected);
-            scaler.scale(changed.data(), c.sw, target.data(), c.tw * 4);
-            ASSERT_EQ(target, expectedChanged);
-        }
+                frame[size_t(y) * c.sw + x] = x % 2 ? Pixel(y * 3, 0) : Pixel(31, 63);
+        std::vector<uint32_t> source(frame.size());
+        standin::ExpandToXrgb8888(frame.data(), source.data(), int(frame.size()));
+        const std::vector<uint32_t> target =
+            ScaleWhole(frame, c.sw, c.sh, c.tw, c.th, FrameScaler::Paths().back(), true);
+        const bool whole = c.tw % c.sw == 0 && c.th % c.sh == 0;
+        int blended = 0;
+        for (int y = 0; y < c.th; ++y)
+            for (int x = 0; x < c.tw; ++x) {
+                // The source pixels the target pixel's square covers.
+                const int left = x * c.sw / c.tw, right = ((x + 1) * c.sw - 1) / c.tw;
+                const int top = y * c.sh / c.th, bottom = ((y + 1) * c.sh - 1) / c.th;
+                const uint32_t at = target[size_t(y) * c.tw + x];
+                if (left == right && top == bottom)
+                    ASSERT_EQ(at, source[size_t(top) * c.sw + left]) << x << "," << y;
+                else if (at != source[size_t(top) * c.sw + left])
+                    ++blended;
+            }
+        if (whole)
+            EXPECT_EQ(blended, 0);
+        else
+            EXPECT_GT(blended, 0);
     }
 }
 

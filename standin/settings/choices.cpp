@@ -36,8 +36,8 @@ const std::vector<Choice> choices = {
      "amplitude is scaled by (loudness / 100) squared, so 50 is a quarter of it (12 dB down).",
      &Settings::loudness},
     {"mouse_speed", Group::SoundAndAiming, Kind::Number, "1", "", 0.1, 10, 0.1,
-     "A factor on the mouse's motion: 1 moves the crosshair one pixel for each pixel the mouse "
-     "reports.",
+     "A factor on the mouse's motion: 1 moves the crosshair across the picture as far as the "
+     "mouse would move a pointer across the screen, however large the picture is shown.",
      &Settings::mouseSpeed},
     {"stick_speed", Group::SoundAndAiming, Kind::WholeNumber, "1024", "", 100, 10000, 1,
      "Pixels a second the crosshair moves with a game controller's left stick pushed all the "

@@ -13,6 +13,27 @@
 
 namespace standin::host {
 
+namespace {
+
+// All of `size` bytes written to `fd`; false when the system stopped short
+// (errno says why).
+bool WriteAll(int fd, const char* data, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;
+        if (n <= 0)
+            return false;
+        written += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
 std::FILE* OpenRegularFile(const char* path, std::string* error) {
     const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -99,20 +120,30 @@ bool WriteInPlace(const std::string& linkOrPath, const std::string& text, std::s
     // The new file gets the old one's permissions, or the usual ones.
     struct stat old;
     fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += size_t(n);
-    }
-    const bool complete = written == text.size() && fsync(fd) == 0;
+    const bool complete = WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
     const int savedErrno = errno;
     if (close(fd) != 0 || !complete || rename(temporary.c_str(), path.c_str()) != 0) {
         *error = "cannot write " + path + ": " + std::strerror(complete ? errno : savedErrno);
         unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteNewFile(const std::string& path, const void* data, size_t size, bool* taken,
+                  std::string* error) {
+    *taken = false;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *taken = errno == EEXIST;
+        *error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool complete = WriteAll(fd, static_cast<const char*>(data), size);
+    const int savedErrno = errno;
+    if (close(fd) != 0 || !complete) {
+        *error = "cannot write " + path + ": " + std::strerror(complete ? errno : savedErrno);
+        unlink(path.c_str());
         return false;
     }
     return true;

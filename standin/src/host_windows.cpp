@@ -129,6 +129,53 @@ bool FileMissing(const std::string& path) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
+namespace {
+
+// All of `size` bytes written to `file`; false when the system stopped
+// short (GetLastError says why).
+bool WriteAll(HANDLE file, const char* data, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+        DWORD step = 0;
+        const DWORD chunk = DWORD(std::min<size_t>(size - written, 1 << 20));
+        if (!WriteFile(file, data + written, chunk, &step, nullptr))
+            return false;
+        if (step == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        written += step;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteNewFile(const std::string& path, const void* data, size_t size, bool* taken,
+                  std::string* error) {
+    *taken = false;
+    const std::wstring wide = Wide(path);
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        *taken = code == ERROR_FILE_EXISTS;
+        *error = "cannot create " + path + ": " + Reason(code);
+        return false;
+    }
+    bool complete = WriteAll(file, static_cast<const char*>(data), size);
+    DWORD code = GetLastError();
+    if (!CloseHandle(file) && complete) {
+        complete = false;
+        code = GetLastError();
+    }
+    if (!complete) {
+        *error = "cannot write " + path + ": " + Reason(code);
+        DeleteFileW(wide.c_str());
+    }
+    return complete;
+}
+
 bool WriteInPlace(const std::string& path, const std::string& text, std::string* error) {
     const size_t separator = LastSeparator(path);
     const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator);
@@ -151,15 +198,7 @@ bool WriteInPlace(const std::string& path, const std::string& text, std::string*
                  Reason(GetLastError());
         return false;
     }
-    size_t written = 0;
-    while (written < text.size()) {
-        DWORD step = 0;
-        const DWORD chunk = DWORD(std::min<size_t>(text.size() - written, 1 << 20));
-        if (!WriteFile(file, text.data() + written, chunk, &step, nullptr) || step == 0)
-            break;
-        written += step;
-    }
-    bool complete = written == text.size() && FlushFileBuffers(file);
+    bool complete = WriteAll(file, text.data(), text.size()) && FlushFileBuffers(file);
     DWORD code = GetLastError();
     if (!CloseHandle(file) && complete) {
         complete = false;

@@ -47,6 +47,10 @@ void WaitForInput() {
     SDL_WaitEvent(nullptr);
 }
 
+bool MotionInPicturePixels() {
+    return false;
+}
+
 void MouseGrabbed() {}
 
 void ScreenShown(const char*) {}

@@ -50,6 +50,30 @@ void Taps(int source, int target, std::vector<int>* first, std::vector<uint8_t>*
     }
 }
 
+// Taps for sharp pixels: the same as Taps over the source enlarged by
+// nearest neighbour to the next whole multiple of its size (`times`), each
+// tap of that then read back to the source pixel it came from. Two taps in
+// one block are one source pixel, and take no weight.
+void SharpTaps(int source, int target, std::vector<int>* first, std::vector<uint8_t>* weight) {
+    const int times = (target + source - 1) / source;
+    if (times <= 1) {
+        Taps(source, target, first, weight);
+        return;
+    }
+    first->resize(size_t(target));
+    weight->resize(size_t(target));
+    const int64_t enlarged = int64_t(source) * times;
+    for (int t = 0; t < target; ++t) {
+        int64_t position = (int64_t(2 * t + 1) * enlarged * 65536) / (2 * int64_t(target)) - 32768;
+        position = std::max<int64_t>(position, 0);
+        const int64_t tap = position >> 16;
+        const int at = int(std::min<int64_t>(tap / times, source - 1));
+        const int next = int(std::min<int64_t>((tap + 1) / times, source - 1));
+        (*first)[size_t(t)] = at;
+        (*weight)[size_t(t)] = next > at ? uint8_t((position >> 9) & 0x7F) : 0;
+    }
+}
+
 // ---- One pixel at a time ----
 
 void AcrossPortable(const uint32_t* wide, const int* x0, const uint8_t* w, uint32_t* out,
@@ -312,10 +336,13 @@ FrameScaler::FrameScaler() : path_(Paths().back()) {}
 
 FrameScaler::FrameScaler(Path path) : path_(path) {}
 
-void FrameScaler::resize(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
+void FrameScaler::resize(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                         bool sharp) {
     sw_ = sourceWidth, sh_ = sourceHeight, tw_ = targetWidth, th_ = targetHeight;
-    Taps(sw_, tw_, &x0_, &wx_);
-    Taps(sh_, th_, &y0_, &wy_);
+    sharp_ = sharp;
+    const auto taps = sharp ? SharpTaps : Taps;
+    taps(sw_, tw_, &x0_, &wx_);
+    taps(sh_, th_, &y0_, &wy_);
     y1_.resize(size_t(th_));
     for (int y = 0; y < th_; ++y)
         y1_[size_t(y)] = std::min(y0_[size_t(y)] + 1, sh_ - 1);

@@ -39,8 +39,14 @@ class FrameScaler {
     FrameScaler(const FrameScaler&) = delete;
     FrameScaler& operator=(const FrameScaler&) = delete;
 
-    // Sets the sizes; the next frame is scaled whole.
-    void resize(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
+    // Sets the sizes; the next frame is scaled whole. Sharp: each source
+    // pixel enlarged to a block of the next whole multiple's size, and the
+    // blocks shrunk smoothly to the target, so only where two blocks meet is
+    // anything blended (at a whole multiple every pixel is a block of its
+    // own; smaller than the source it is as smooth).
+    void resize(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                bool sharp = false);
+    bool sharp() const { return sharp_; }
 
     // The target lost what was drawn (a new window surface, an expose): the
     // next frame is scaled whole.
@@ -72,6 +78,7 @@ class FrameScaler {
 
     Path path_;
     int sw_ = 0, sh_ = 0, tw_ = 0, th_ = 0;
+    bool sharp_ = false;
     std::vector<int> x0_, y0_, y1_;   // left and upper neighbours, and the lower
     std::vector<uint8_t> wx_, wy_;    // weights of the right and lower neighbours, 0 to 127
     std::vector<Group> groups_;       // the row across in groups; empty: one pixel at a time

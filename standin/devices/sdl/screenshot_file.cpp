@@ -2,14 +2,11 @@
 // under a new name in the player's pictures folder.
 #include "screenshot.h"
 
+#include <standin/host_system.h>
 #include <standin/pixel_convert.h>
 
 #include <png.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -155,26 +152,10 @@ bool SaveScreenshot(const uint16_t* pixels, int pitch, int width, int height, st
     for (int n = 1; n < 1000; ++n) {
         const std::string path =
             folder + "/" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png";
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0) {
-            *error = "cannot create " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        size_t written = 0;
-        while (written < png.size()) {
-            const ssize_t wrote = write(fd, png.data() + written, png.size() - written);
-            if (wrote < 0 && errno == EINTR)
+        bool taken = false;
+        if (!host::WriteNewFile(path, png.data(), png.size(), &taken, error)) {
+            if (taken)
                 continue;
-            if (wrote <= 0)
-                break;
-            written += size_t(wrote);
-        }
-        const bool closed = close(fd) == 0;
-        if (written != png.size() || !closed) {
-            *error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
-            unlink(path.c_str());
             return false;
         }
         *shownAs = path;

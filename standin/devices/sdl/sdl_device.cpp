@@ -198,7 +198,13 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
             d.input.mapper().setPicturePlace(d.video.picturePlace());
         if (const std::optional<InputKind> kind = InputKindOf(event))
             d.words.inputUsed(*kind);
-        d.input.handle(event, d.clock.now());
+        if (event.type == SDL_MOUSEMOTION && !host::MotionInPicturePixels()) {
+            SDL_Event moved = event;
+            d.video.toPicturePixels(&moved.motion.xrel, &moved.motion.yrel);
+            d.input.handle(moved, d.clock.now());
+        } else {
+            d.input.handle(event, d.clock.now());
+        }
     }
 }
 
@@ -352,6 +358,7 @@ void SdlDevice::applySettings(const Settings& settings) {
     mapper.setMouseSpeed(settings.mouseSpeed);
     mapper.setStick(settings.stickSpeed, settings.stickDeadZone);
     setLoudness(settings.loudness);
+    impl_->video.setScaling(settings.scale, settings.filter);
     impl_->bindings = settings.bindings;
 }
 

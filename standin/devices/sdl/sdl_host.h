@@ -41,6 +41,11 @@ bool StartsWithTouch();
 // The input stays queued.
 void WaitForInput();
 
+// Whether SDL gives the mouse's motion in the picture's pixels already (a
+// page's: the canvas's size against its size on the page); on a desktop it
+// comes in the window's pixels, and the device converts it.
+bool MotionInPicturePixels();
+
 // SDL's relative mouse mode was switched on. In a page SDL then asks for the
 // pointer lock at the player's next key or click, and a browser refuses
 // such a request right after the player released the lock (Escape, Alt+Tab),

@@ -187,11 +187,10 @@ bool SdlVideo::useRenderer(int width, int height) {
     SDL_RendererInfo info;
     const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
     vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The picture is drawn into PlacePicture's rectangle (drawTexture), the
+    // same one our own scaler and touch use; the renderer's own logical size
+    // is not used, as it knows no stretching.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // The picture's letterbox: the viewport this gives is PlacePicture's
-    // rectangle (picture_place.h; tests/picture_place_test.cpp holds the two
-    // alike), and SDL reads the mouse's motion against it.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
 
     // The software renderer copies a texture of the window's own format
     // without converting it, and scales it on its fast path; the picture is
@@ -217,6 +216,10 @@ void SdlVideo::show(int width, int height) {
 }
 
 void SdlVideo::closeDisplay() {
+    if (enlarged_)
+        SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
+    enlargedWidth_ = enlargedHeight_ = 0;
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -331,10 +334,10 @@ bool SdlVideo::toggleFullscreen() {
     return full;
 }
 
-// Where the picture goes in a window of the given size (PlacePicture: the
-// same rectangle as the renderer's logical size gives).
+// Where the picture goes in a window of the given size, as the player
+// chose to scale it (PlacePicture).
 SDL_Rect SdlVideo::pictureArea(int windowWidth, int windowHeight) const {
-    const PicturePlace place = PlacePicture(windowWidth, windowHeight, width_, height_);
+    const PicturePlace place = PlacePicture(windowWidth, windowHeight, width_, height_, scale_);
     return SDL_Rect{place.left, place.top, place.width, place.height};
 }
 
@@ -343,7 +346,27 @@ PicturePlace SdlVideo::picturePlace() const {
         return PicturePlace();
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    return PlacePicture(windowWidth, windowHeight, width_, height_);
+    return PlacePicture(windowWidth, windowHeight, width_, height_, scale_);
+}
+
+void SdlVideo::setScaling(int scale, int filter) {
+    if (scale == scale_ && filter == filter_)
+        return;
+    scale_ = scale;
+    filter_ = filter;
+    repaint_ = true;
+}
+
+void SdlVideo::toPicturePixels(int* dx, int* dy) {
+    const PicturePlace place = picturePlace();
+    if (place.width <= 0 || place.height <= 0)
+        return;
+    const float x = motionLeftX_ + float(*dx) * float(place.pictureWidth) / float(place.width);
+    const float y = motionLeftY_ + float(*dy) * float(place.pictureHeight) / float(place.height);
+    *dx = int(x);
+    *dy = int(y);
+    motionLeftX_ = x - float(*dx);
+    motionLeftY_ = y - float(*dy);
 }
 
 bool SdlVideo::present(const uint16_t* pixels, int pitch, int width, int height) {
@@ -388,8 +411,10 @@ bool SdlVideo::presentOnSurface(const uint16_t* pixels, int pitch) {
         repaint_ || surface != shownOn_ || surface->w != shownWidth_ || surface->h != shownHeight_;
     const SDL_Rect area = pictureArea(surface->w, surface->h);
     if (whole) {
-        if (area.w != scaler_.targetWidth() || area.h != scaler_.targetHeight())
-            scaler_.resize(width_, height_, area.w, area.h);
+        const bool sharp = filter_ == FilterSharp;
+        if (area.w != scaler_.targetWidth() || area.h != scaler_.targetHeight() ||
+            sharp != scaler_.sharp())
+            scaler_.resize(width_, height_, area.w, area.h, sharp);
         scaler_.invalidate();
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
@@ -466,18 +491,58 @@ void SdlVideo::uploadToTexture(const uint16_t* pixels, int pitch, int width, int
     }
 }
 
+// The picture drawn into its place: pixel for pixel with nearest sampling
+// (no filter is needed, and it is less work for a renderer that draws in
+// software), sharp pixels at a whole multiple likewise, sharp pixels at any
+// other size through the enlarged texture, smooth ones with linear sampling.
 void SdlVideo::drawTexture() {
-    // Shown pixel for pixel the picture needs no filter, and nearest
-    // sampling is less work for a renderer that draws in software.
-    float scaleX = 0, scaleY = 0;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    int mode = scaleX == 1.0f && scaleY == 1.0f ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-    if (mode != scaleMode_ && SDL_SetTextureScaleMode(texture_, SDL_ScaleMode(mode)) == 0)
-        scaleMode_ = mode;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const SDL_Rect area = pictureArea(outputWidth, outputHeight);
+    const bool wholeMultiple = area.w % width_ == 0 && area.h % height_ == 0;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const bool sharp = filter_ == FilterSharp && area.w >= width_ && area.h >= height_;
+    if (!sharp || wholeMultiple || !drawSharp(area)) {
+        const bool nearest = (area.w == width_ && area.h == height_) || (sharp && wholeMultiple);
+        const int mode = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (mode != scaleMode_ && SDL_SetTextureScaleMode(texture_, SDL_ScaleMode(mode)) == 0)
+            scaleMode_ = mode;
+        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+    }
     SDL_RenderPresent(renderer_);
+}
+
+// Sharp pixels at a size between whole multiples: each game pixel becomes a
+// block of the next whole multiple's size (nearest sampling into the
+// enlarged texture), and the blocks are shrunk smoothly into place, so only
+// where one block meets the next is anything blended. False where the
+// renderer cannot draw into a texture.
+bool SdlVideo::drawSharp(const SDL_Rect& area) {
+    const int timesX = (area.w + width_ - 1) / width_, timesY = (area.h + height_ - 1) / height_;
+    if (!enlarged_ || enlargedWidth_ != width_ * timesX || enlargedHeight_ != height_ * timesY) {
+        if (enlarged_)
+            SDL_DestroyTexture(enlarged_);
+        enlarged_ = nullptr;
+        if (!SDL_RenderTargetSupported(renderer_))
+            return false;
+        enlarged_ = SDL_CreateTexture(renderer_, SDL_GetWindowPixelFormat(window_),
+                                      SDL_TEXTUREACCESS_TARGET, width_ * timesX, height_ * timesY);
+        if (!enlarged_)
+            return false;
+        enlargedWidth_ = width_ * timesX;
+        enlargedHeight_ = height_ * timesY;
+        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    }
+    if (SDL_SetRenderTarget(renderer_, enlarged_) != 0)
+        return false;
+    if (scaleMode_ != SDL_ScaleModeNearest &&
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) == 0)
+        scaleMode_ = SDL_ScaleModeNearest;
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, enlarged_, nullptr, &area);
+    return true;
 }
 
 // Some drivers (software GL on a virtual X server, for one) report vsync

@@ -59,6 +59,14 @@ class SdlVideo {
     // Where the picture is in the window (in the browser the canvas is the
     // picture at its size on the page), for placing fingers on it.
     PicturePlace picturePlace() const;
+    // How the picture fills the window (PictureScale) and how its enlarged
+    // pixels are drawn (PictureFilter); the next frame is drawn whole so.
+    void setScaling(int scale, int filter);
+    // A motion of the mouse, in the window's pixels, in the picture's pixels
+    // instead: a mouse moved across the picture moves the crosshair across
+    // it, however large the picture is shown. The parts of a pixel are kept
+    // for the next motion.
+    void toPicturePixels(int* dx, int* dy);
 
   private:
     bool createWindow(int width, int height);
@@ -73,6 +81,7 @@ class SdlVideo {
     bool presentWithRenderer(const uint16_t* pixels, int pitch, int width, int height);
     void uploadToTexture(const uint16_t* pixels, int pitch, int width, int top, int rows);
     void drawTexture();
+    bool drawSharp(const SDL_Rect& area);
     void checkVsyncWaits();
 
     std::string programName_;
@@ -84,6 +93,14 @@ class SdlVideo {
     SDL_Texture* texture_ = nullptr;
     bool wideTexture_ = false; // the texture holds 32-bit pixels, widened at present
     int scaleMode_ = -1;       // the texture's SDL_ScaleMode, -1 before the first frame
+    // For sharp pixels at a size that is no whole multiple: the picture
+    // enlarged by nearest neighbour to the next whole multiple, then drawn
+    // smoothly to its place.
+    SDL_Texture* enlarged_ = nullptr;
+    int enlargedWidth_ = 0, enlargedHeight_ = 0;
+    int scale_ = ScaleFit;
+    int filter_ = FilterSmooth;
+    float motionLeftX_ = 0, motionLeftY_ = 0; // parts of a picture pixel not yet moved
     // Without a graphics processor the picture goes to the window's own
     // pixels (no renderer), scaled by our own scaler, which redoes only the
     // rows that changed; a frame equal to the last one is not presented.

@@ -287,6 +287,10 @@ void WaitForInput() {
     kastellon_wait_for_input();
 }
 
+bool MotionInPicturePixels() {
+    return true;
+}
+
 void MouseGrabbed() {
     kastellon_withdraw_pointer_lock();
 }

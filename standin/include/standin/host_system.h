@@ -52,6 +52,12 @@ bool FileMissing(const std::string& path);
 // false with the reason, and `path` unchanged.
 bool WriteInPlace(const std::string& path, const std::string& text, std::string* error);
 
+// Writes `size` bytes into a new file at `path`; a file already there is
+// never touched (then false with `taken` set, for another name). False with
+// the reason on a fault, and nothing left behind.
+bool WriteNewFile(const std::string& path, const void* data, size_t size, bool* taken,
+                  std::string* error);
+
 // The settings file of the user running the program, from the environment
 // (DefaultSettingsPath on Linux, %APPDATA%\Kastellon\settings.ini on
 // Windows); "" when the environment names no place for it.
