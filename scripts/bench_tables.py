@@ -250,11 +250,12 @@ if scaled:
         ratio = now / was if now is not None and was else None
         rows.append([config, fmt(now, 1, " %"), fmt(ratio, 2, "x"),
                      verdict(None if ratio is None else ratio <= 1.2), str(len(runs))])
-    tables.append(("Play in Xvfb 1920x1080 with each scale and filter (median CPU of one core "
-                   "over 10 s of play), against smooth fit drawn the same way (scale-: the "
-                   "game's own scaler; software-: SDL's software renderer)",
-                   ["scale and filter", "CPU while playing", "against smooth fit", "<= 1.2x",
-                    "runs"], rows))
+    scaling_table = ("Play in Xvfb 1920x1080 with each scale and filter (median CPU of one core "
+                     "over 10 s of play), against smooth fit drawn the same way (scale-: the "
+                     "game's own scaler; software-: SDL's software renderer)",
+                     ["scale and filter", "CPU while playing", "against smooth fit", "<= 1.2x",
+                      "runs"], rows)
+    tables.append(scaling_table)
 v = peak.get("game")
 summary.append(["peak resident memory", fmt(v, 1, " MB"), "< 64 MB",
                 verdict(None if v is None else v < 64)])
@@ -267,6 +268,9 @@ for state, label in [("play", "CPU while playing, OpenGL forced"),
 summary.append(["peak resident memory, OpenGL forced", fmt(peak.get("opengl"), 1, " MB"),
                 "(comparison)", ""])
 tables.insert(0, ("Summary", ["measure", "figure", "target", "met"], summary))
+# A run of the scaling sessions alone (--scaling) shows their table alone.
+if scaled and not any(k[1] in configs for k in sessions):
+    tables = [scaling_table]
 
 machine = open(os.path.join(out, "machine")).read().split("\n")
 before = open(os.path.join(out, "load-before")).read().strip()

@@ -4,8 +4,9 @@
 # the Windows build into Program Files, a Start menu entry for each
 # executable (Kastellon and Kastellon (classic DirectX)), .kdemo files opened
 # by Kastellon.exe --playback, and an uninstaller registered with Windows;
-# the installed game shows the same title picture as the headless device; a
-# silent uninstall leaves no file, no entry and no registry key.
+# the installed game shows the same title picture as the headless device,
+# and a .kdemo file opened through the shell plays in it; a silent uninstall
+# leaves no file, no entry and no registry key.
 # The Wine prefix, the X server and the comparison are those of lib.sh,
 # shared with title_start_quit.sh, which explains them.
 #
@@ -79,6 +80,21 @@ GAME_PID=
 wineserver -k
 wineserver -w
 
+# ---- A .kdemo file opened as a player opens it, through its association ----
+# The shell starts the installed game with --playback and the file's path.
+cp "$WINE_TEST_ROOT/data/demos/whole-game.kdemo" "$WORK/opened.kdemo"
+wine start /unix "$WORK/opened.kdemo" >"$WORK/start.log" 2>&1
+started=
+for _ in $(seq 1 60); do
+    started=$(pgrep -af 'Kastellon\.exe' | grep -e '--playback' | grep 'opened\.kdemo')
+    [ -n "$started" ] && break
+    sleep 1
+done
+[ -n "$started" ] ||
+    fail "opening a .kdemo file started no playback: $(pgrep -af -i kastellon) $(cat "$WORK/start.log")"
+wineserver -k
+wineserver -w
+
 # ---- Uninstall ----
 wine "$target/Uninstall.exe" /S >"$WORK/uninstall.log" 2>&1 ||
     fail "the uninstaller failed: $(cat "$WORK/uninstall.log")"
@@ -90,4 +106,4 @@ wine reg query 'HKLM\Software\Classes\.kdemo' >/dev/null 2>&1 && fail "the .kdem
 wine reg query 'HKLM\Software\Classes\Kastellon.Demo' >/dev/null 2>&1 &&
     fail "the Kastellon.Demo key is left"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller's registry key is left"
-echo "PASS: installed both with their entries and .kdemo, showed the title, uninstalled without a trace"
+echo "PASS: installed both with their entries and .kdemo, showed the title, opened a .kdemo, uninstalled without a trace"

@@ -6,6 +6,8 @@
 #   in it is named on standard error (--settings);
 # - Alt+Enter on the title switches to the window and keeps that choice in
 #   the file, which the next start reads;
+# - F12 writes the picture as a 1024 x 768 PNG into the user's Pictures
+#   folder, in Kastellon, and names the file;
 # - the shipped demo played back (--playback) ends in the state the Linux
 #   build ends it in, read from a folder whose name is not ASCII, where the
 #   settings file given by --config is written.
@@ -71,6 +73,33 @@ for _ in $(seq 1 40); do
 done
 grep -q '^display = window' "$settings" 2>/dev/null ||
     fail "Alt+Enter did not keep the window: $(cat "$settings" 2>/dev/null)"
+
+# ---- F12: the picture as a PNG file in the user's Pictures folder ----
+# (written through the system's GDI+; Wine may link Pictures to the home's)
+xdotool key F12
+png=
+for _ in $(seq 1 40); do
+    png=$(find "$WINEPREFIX/drive_c/users" "$HOME" -name 'kastellon-*.png' 2>/dev/null | head -n 1)
+    [ -n "$png" ] && break
+    sleep 0.5
+done
+[ -n "$png" ] || fail "F12 wrote no screenshot: $(tail -n 3 "$WORK/game.log")"
+case $png in
+*/Pictures/Kastellon/kastellon-*.png) ;;
+*) fail "the screenshot is not in Pictures\\Kastellon: $png" ;;
+esac
+python3 - "$png" <<'EOF_PNG' || fail "the screenshot is no 1024 x 768 PNG: $png"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", "not a PNG"
+assert struct.unpack(">II", data[16:24]) == (1024, 768), struct.unpack(">II", data[16:24])
+EOF_PNG
+for _ in $(seq 1 10); do
+    grep -q "kastellon-.*\.png" "$WORK/game.log" && break
+    sleep 0.5
+done
+grep -q "kastellon-.*\.png" "$WORK/game.log" || fail "the screenshot's name was not said"
+
 kill "$GAME_PID" 2>/dev/null
 wait "$GAME_PID" 2>/dev/null
 GAME_PID=
@@ -96,4 +125,4 @@ LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy run \
 line=$(tr -d '\r' <"$WORK/out" | tail -n 1)
 [ "$code" = 0 ] && [ "${line#playback: }" = "$EXPECTED_DEMO" ] ||
     fail "the shipped demo ended with status $code: $line (expected $EXPECTED_DEMO)"
-echo "PASS: --version, the settings in %APPDATA%, Alt+Enter kept, the shipped demo's state"
+echo "PASS: --version, the settings in %APPDATA%, Alt+Enter kept, F12's PNG, the shipped demo's state"
