@@ -84,10 +84,10 @@ for _ in $(seq 1 40); do
     sleep 0.5
 done
 [ -n "$png" ] || fail "F12 wrote no screenshot: $(tail -n 3 "$WORK/game.log")"
-case $png in
-*/Pictures/Kastellon/kastellon-*.png) ;;
-*) fail "the screenshot is not in Pictures\\Kastellon: $png" ;;
-esac
+profile=$(wine cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')
+pictures=$(winepath -u "$profile\\Pictures\\Kastellon" 2>/dev/null)
+[ -f "$pictures/${png##*/}" ] ||
+    fail "the screenshot is not in $profile\\Pictures\\Kastellon ($pictures): $png"
 python3 - "$png" <<'EOF_PNG' || fail "the screenshot is no 1024 x 768 PNG: $png"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
