@@ -8,6 +8,7 @@
 //   1024 x 768 picture to a canvas of that size 33 times a second, on a page
 //   that only plays sound, then on the game's idle title, in play, and in
 //   play with the tab hidden, each with the gamepad polling's share apart;
+// - play in a 1920 x 1080 window with each scale and filter;
 // - frames per second and the longest gap between frames while playing
 //   (Start, then panning, moving and shooting for PLAY_SECONDS), also with
 //   the processor slowed four times (Emulation.setCPUThrottlingRate);
@@ -313,6 +314,40 @@ async function main() {
     result.longestFrameGapMs = played.longest;
     result.cpuPercent = played.cpu;
     result.playGamepadPercent = played.gamepad;
+
+    // Play in a 1920 x 1080 window with each scale and filter, chosen in
+    // the Settings dialog as a player does, against smooth fit (measured
+    // first and again last, for the spread between two equal runs).
+    await page.setViewport({ width: 1920, height: 1080 });
+    await sleep(500);
+    const choose = (scale, filter) => page.evaluate((scale, filter) => {
+      document.getElementById('settings').click();
+      for (const [id, value] of [['set-scale', scale], ['set-filter', filter]]) {
+        const e = document.getElementById(id);
+        e.value = value;
+        e.dispatchEvent(new Event('change', { bubbles: true }));
+      }
+      document.getElementById('settings-dialog').close();
+      document.getElementById('canvas').focus();
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const sharp = document.getElementById('sharp-picture');
+      return `${Math.round(r.width)} x ${Math.round(r.height)}` +
+             (sharp.hidden ? '' : `, drawn at ${sharp.width} x ${sharp.height}`);
+    }, scale, filter);
+    result.scales = [];
+    for (const [scale, filter] of [['fit', 'smooth'], ['fit', 'sharp'], ['integer', 'smooth'],
+                                   ['integer', 'sharp'], ['stretch', 'smooth'],
+                                   ['stretch', 'sharp'], ['fit', 'smooth']]) {
+      const picture = await choose(scale, filter);
+      await sleep(500);
+      const { cpu, fps } = await frameRate(playSeconds);
+      const screen = await page.evaluate(() => Module.kastellonScreen);
+      result.scales.push({ scale, filter, picture, cpu, fps, screen });
+    }
+    await choose('fit', 'smooth');
+    await page.evaluate(() => localStorage.removeItem('kastellon-settings'));
+    await page.setViewport(viewport);
+    await sleep(500);
 
     // Slowed four times: the frame rate the page holds.
     const session = await page.createCDPSession();
