@@ -366,13 +366,16 @@ async function touch(url) {
   await waitFor(page, shot, 'the title after "Menu"', titleShown);
 
   step = 'touch: no scrolling or zooming';
-  // A double tap and a drag beside the picture, and a pull down from the top.
-  const bar = { x: 20, y: 200 };
+  // A double tap and a drag beside the picture, where the right bar has no
+  // button, and a pull down from the top.
+  const bar = { x: phone.width - 10, y: 240 };
+  check('the right bar free where it is tapped', await page.evaluate((x, y) =>
+    !document.elementFromPoint(x, y).closest('button'), bar.x, bar.y));
   await page.touchscreen.tap(bar.x, bar.y);
   await sleep(60);
   await page.touchscreen.tap(bar.x, bar.y);
-  const drag = await page.touchscreen.touchStart(bar.x + 20, 10);
-  for (let y = 30; y <= 300; y += 30) await drag.move(bar.x + 20, y);
+  const drag = await page.touchscreen.touchStart(bar.x, 10);
+  for (let y = 30; y <= 300; y += 30) await drag.move(bar.x, y);
   await drag.end();
   await sleep(500);
   check('the page neither scrolls nor zooms', await notMoved());
@@ -432,9 +435,11 @@ async function keyboard(url) {
     await page.keyboard.press('Tab');
     order.push(await focused());
   }
+  await page.keyboard.press('Tab');
+  check('then "Play"', (await focused()) === 'play', await focused());
   // From the picture too: the game never takes Tab.
   check('Tab moves through the page with the focus shown',
-        order.join(', ') === 'fullscreen, settings, record, play-demo, canvas, play',
+        order.join(', ') === 'fullscreen, pause, settings, record, play-demo, canvas',
         order.join(', '));
   await page.keyboard.down('Shift');
   await page.keyboard.press('Tab');
