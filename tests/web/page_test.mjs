@@ -352,9 +352,10 @@ async function touch(url) {
   await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 3000 }).catch(() => {});
   await sleep(300);
   const headerShown = () => page.evaluate(() =>
-    getComputedStyle(document.querySelector('header')).display !== 'none');
+    getComputedStyle(document.querySelector('h1')).display !== 'none');
   check('the tap on "Full screen" enters full screen', await page.evaluate(() => !!document.fullscreenElement));
-  check('no header in full screen', !(await headerShown()));
+  check('no header in full screen but "Pause"', !(await headerShown()) && (await box(page, '#fullscreen')) === null &&
+        (await box(page, '#pause')) !== null);
   await controlsPlaced(phone);
   await page.evaluate(() => document.exitFullscreen());
   await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).catch(() => {});
