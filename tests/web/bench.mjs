@@ -316,8 +316,9 @@ async function main() {
     result.playGamepadPercent = played.gamepad;
 
     // Play in a 1920 x 1080 window with each scale and filter, chosen in
-    // the Settings dialog as a player does, against smooth fit (measured
-    // first and again last, for the spread between two equal runs).
+    // the Settings dialog as a player does, against smooth fit: three
+    // rounds of every one in turn, so that a change of the machine's load
+    // falls on all alike; each one's figures are the means of its rounds.
     await page.setViewport({ width: 1920, height: 1080 });
     await sleep(500);
     const choose = (scale, filter) => page.evaluate((scale, filter) => {
@@ -334,16 +335,25 @@ async function main() {
       return `${Math.round(r.width)} x ${Math.round(r.height)}` +
              (sharp.hidden ? '' : `, drawn at ${sharp.width} x ${sharp.height}`);
     }, scale, filter);
-    result.scales = [];
-    for (const [scale, filter] of [['fit', 'smooth'], ['fit', 'sharp'], ['integer', 'smooth'],
-                                   ['integer', 'sharp'], ['stretch', 'smooth'],
-                                   ['stretch', 'sharp'], ['fit', 'smooth']]) {
-      const picture = await choose(scale, filter);
-      await sleep(500);
-      const { cpu, fps } = await frameRate(playSeconds);
-      const screen = await page.evaluate(() => Module.kastellonScreen);
-      result.scales.push({ scale, filter, picture, cpu, fps, screen });
+    const ways = [['fit', 'smooth'], ['fit', 'sharp'], ['integer', 'smooth'], ['integer', 'sharp'],
+                  ['stretch', 'smooth'], ['stretch', 'sharp']]
+      .map(([scale, filter]) => ({ scale, filter, cpus: [], fpss: [], screens: [] }));
+    const roundSeconds = Math.max(4, playSeconds / 2);
+    for (let round = 0; round < 3; round++) {
+      for (const way of ways) {
+        way.picture = await choose(way.scale, way.filter);
+        await sleep(500);
+        const { cpu, fps } = await frameRate(roundSeconds);
+        way.cpus.push(cpu);
+        way.fpss.push(fps);
+        way.screens.push(await page.evaluate(() => Module.kastellonScreen));
+      }
     }
+    const mean = (list) => list.reduce((a, b) => a + b, 0) / list.length;
+    result.scales = ways.map((way) => ({
+      scale: way.scale, filter: way.filter, picture: way.picture, cpu: mean(way.cpus),
+      cpus: way.cpus, fps: mean(way.fpss), screen: [...new Set(way.screens)].join(' '),
+    }));
     await choose('fit', 'smooth');
     await page.evaluate(() => localStorage.removeItem('kastellon-settings'));
     await page.setViewport(viewport);
