@@ -15,7 +15,7 @@
 //   app manifest names full screen, landscape and icons of 192 and 512 px;
 // - a phone lying on its side (844 x 390, touch emulated): the picture takes
 //   the whole height with the touch controls and the header's buttons
-//   beside it (none on another, also at 740 x 360), a tap on "Play" is
+//   beside it (none on another, also at 740 x 360 and 568 x 320), a tap on "Play" is
 //   not passed to the game and starts the sound (which rests on the silent
 //   title and wakes with the game's sounds), a tap on Start on the
 //   stretched picture starts a game (0000, 34) and a tap on a back-row
@@ -507,12 +507,14 @@ async function touch(url) {
   check('the page neither scrolls nor zooms', await notMoved());
 
   step = 'touch: other screens';
-  const small = { ...phone, width: 740, height: 360 };
-  await page.setViewport(small);
-  await sleep(400);
-  await controlsPlaced(small);
-  const cutSmall = await choicesCut();
-  check('the dialog\'s lists show their choices whole at 740 x 360', cutSmall.length === 0, cutSmall.join(', '));
+  for (const size of [[740, 360], [568, 320]]) {
+    const small = { ...phone, width: size[0], height: size[1] };
+    await page.setViewport(small);
+    await sleep(400);
+    await controlsPlaced(small);
+    const cut = await choicesCut();
+    check(`the dialog's lists show their choices whole at ${size.join(' x ')}`, cut.length === 0, cut.join(', '));
+  }
   const tablet = { ...phone, width: 1180, height: 820 };
   await page.setViewport(tablet);
   await sleep(400);
