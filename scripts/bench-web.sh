@@ -14,6 +14,9 @@
 #   allows sound), in play and in play in a hidden tab, each
 #   beside the reference and with the share of the browser's gamepad
 #   polling (which runs while a page listens for gamepads) apart;
+# - the same while playing in a 1920 x 1080 window with each scale and
+#   filter, beside smooth fit (the page's Settings; three rounds of all in
+#   turn, the mean of each);
 # - when the script, code and data downloads start and end;
 # - the play frame of the desktop benchmark (BM_PlayFrame) composed in
 #   WebAssembly, beside the native time of the same frame (kastellon_bench),
@@ -114,6 +117,14 @@ against(f"idle title ({web['idleTitleCanvasWrites']} canvas writes in 8 s, sound
 against(f"idle title after the first click, sound {web['titleClickedSound']} ({web['titleClickedCanvasWrites']} canvas writes in 8 s)", "titleClickedCpuPercent", "titleClickedGamepadPercent", 0.1)
 against("while playing", "cpuPercent", "playGamepadPercent", 1.3)
 against(f"playing in a hidden tab ({web['hiddenState']}, {web['hiddenCanvasWrites']} canvas writes in 8 s)", "hiddenCpuPercent", "hiddenGamepadPercent", 0.1)
+scales = web.get("scales", [])
+if scales:
+    smooth_fit = [r["cpu"] for r in scales if r["scale"] == "fit" and r["filter"] == "smooth"][0]
+    for r in scales:
+        ratio = r["cpu"] / smooth_fit
+        rounds = ", ".join(f"{c:.1f}" for c in r["cpus"])
+        what = f"{r['scale']} {r['filter']} ({r['picture']}, {r['fps']:.1f} frames a second, screen {r['screen']})"
+        print(f"| browser processor time, playing in 1920 x 1080, {what} | {r['cpu']:.1f} % (rounds {rounds}; {ratio:.2f}x smooth fit) | <= 1.2x smooth fit | {'yes' if ratio <= 1.2 else 'no'} |")
 slow = web["throttledFramesPerSecond"]
 print(f"| frames per second while playing, processor slowed 4x | {slow:.1f} (longest gap {web['throttledLongestFrameGapMs']:.0f} ms) | >= 30 | {'yes' if slow >= 29.5 else 'no'} |")
 downloads = web.get("downloads", [])

@@ -8,6 +8,7 @@
 //   1024 x 768 picture to a canvas of that size 33 times a second, on a page
 //   that only plays sound, then on the game's idle title, in play, and in
 //   play with the tab hidden, each with the gamepad polling's share apart;
+// - play in a 1920 x 1080 window with each scale and filter;
 // - frames per second and the longest gap between frames while playing
 //   (Start, then panning, moving and shooting for PLAY_SECONDS), also with
 //   the processor slowed four times (Emulation.setCPUThrottlingRate);
@@ -313,6 +314,50 @@ async function main() {
     result.longestFrameGapMs = played.longest;
     result.cpuPercent = played.cpu;
     result.playGamepadPercent = played.gamepad;
+
+    // Play in a 1920 x 1080 window with each scale and filter, chosen in
+    // the Settings dialog as a player does, against smooth fit: three
+    // rounds of every one in turn, so that a change of the machine's load
+    // falls on all alike; each one's figures are the means of its rounds.
+    await page.setViewport({ width: 1920, height: 1080 });
+    await sleep(500);
+    const choose = (scale, filter) => page.evaluate((scale, filter) => {
+      document.getElementById('settings').click();
+      for (const [id, value] of [['set-scale', scale], ['set-filter', filter]]) {
+        const e = document.getElementById(id);
+        e.value = value;
+        e.dispatchEvent(new Event('change', { bubbles: true }));
+      }
+      document.getElementById('settings-dialog').close();
+      document.getElementById('canvas').focus();
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const sharp = document.getElementById('sharp-picture');
+      return `${Math.round(r.width)} x ${Math.round(r.height)}` +
+             (sharp.hidden ? '' : `, drawn at ${sharp.width} x ${sharp.height}`);
+    }, scale, filter);
+    const ways = [['fit', 'smooth'], ['fit', 'sharp'], ['integer', 'smooth'], ['integer', 'sharp'],
+                  ['stretch', 'smooth'], ['stretch', 'sharp']]
+      .map(([scale, filter]) => ({ scale, filter, cpus: [], fpss: [], screens: [] }));
+    const roundSeconds = Math.max(4, playSeconds / 2);
+    for (let round = 0; round < 3; round++) {
+      for (const way of ways) {
+        way.picture = await choose(way.scale, way.filter);
+        await sleep(500);
+        const { cpu, fps } = await frameRate(roundSeconds);
+        way.cpus.push(cpu);
+        way.fpss.push(fps);
+        way.screens.push(await page.evaluate(() => Module.kastellonScreen));
+      }
+    }
+    const mean = (list) => list.reduce((a, b) => a + b, 0) / list.length;
+    result.scales = ways.map((way) => ({
+      scale: way.scale, filter: way.filter, picture: way.picture, cpu: mean(way.cpus),
+      cpus: way.cpus, fps: mean(way.fpss), screen: [...new Set(way.screens)].join(' '),
+    }));
+    await choose('fit', 'smooth');
+    await page.evaluate(() => localStorage.removeItem('kastellon-settings'));
+    await page.setViewport(viewport);
+    await sleep(500);
 
     // Slowed four times: the frame rate the page holds.
     const session = await page.createCDPSession();

@@ -7,26 +7,34 @@
 //   Escape (the mouse released, then the key) on the title and in play
 //   shows the button again ("Continue"), which a key press does not take
 //   away, and a click on it captures the mouse again;
+//   in play, P pauses the game ("Paused" shown, the picture standing still
+//   for a second, moving again after the next press), F12 downloads a PNG
+//   that decodes to 1024 x 768 and Minus keeps the loudness 10 lower, which
+//   the dialog shows;
 //   after Quit and the credits, "Play again" starts a new session; the web
 //   app manifest names full screen, landscape and icons of 192 and 512 px;
 // - a phone lying on its side (844 x 390, touch emulated): the picture takes
-//   the whole height with the touch controls beside it, a tap on "Play" is
+//   the whole height with the touch controls and the header's buttons
+//   beside it (none on another, also at 740 x 360 and 568 x 320), a tap on "Play" is
 //   not passed to the game and starts the sound (which rests on the silent
 //   title and wakes with the game's sounds), a tap on Start on the
-//   picture starts a game (0000, 34) and a tap on a back-row soldier hits
-//   him (0020, 33), a hidden tab writes nothing to the canvas (and writes
+//   stretched picture starts a game (0000, 34) and a tap on a back-row
+//   soldier hits him (0020, 33), "Pause" pauses and goes on with the focus
+//   left on the picture, a hidden tab writes nothing to the canvas (and writes
 //   again when shown), "Pan right" held pans the view (and stops when let
 //   go) while another finger's tap on the picture fires, full screen hides
-//   the header and keeps the controls, "Menu" goes back to the title, and
+//   the header but "Pause" and keeps the controls, "Menu" goes back to the title, and
 //   the page never scrolls or zooms; the same page as a tablet (1180 x 820) and
 //   as an upright phone (390 x 844, the hint to turn shown, the controls
 //   below the picture);
-// - the keyboard alone: Tab and Shift+Tab move through "Full screen",
+// - the keyboard alone: Tab and Shift+Tab move through "Full screen", "Pause",
 //   "Settings", "Record", "Play a demo", the picture and "Play" with the focus shown (with touch
 //   controls, on to "Pan left", "Pan right" and "Menu"), and the game
 //   never takes Tab; the Settings dialog changes the loudness and a binding,
 //   a bad binding is named in the dialog by the game itself, and a reload
-//   keeps the changes;
+//   keeps the changes; every choice of the dialog's lists shows whole (also
+//   on phones); the picture's place for fit, integer and stretch in a
+//   known window, and the sharp filter's square pixels;
 // - demos: "Play a demo" plays the shipped demo back to the final state it
 //   reaches on the desktop, and "Record" becomes "Stop and save";
 // - a rebuild served in place of the page: the next reload, with the offline
@@ -102,6 +110,64 @@ const playShown = () => page.evaluate(() => {
 });
 const locked = () => page.evaluate(() => document.pointerLockElement === document.getElementById('canvas'));
 const titleShown = shows('Haupt/Hauptbild.bmp', 0, 0, 20);
+
+// A checksum of the canvas's pixels.
+const pictureHash = () => page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let h = 2166136261;
+  for (let i = 0; i < d.length; i += 4) h = Math.imul(h ^ (d[i] | (d[i + 1] << 8) | (d[i + 2] << 16)), 16777619);
+  return h >>> 0;
+});
+// In play: `press` pauses the game (the "Paused" panel over the picture,
+// which stands still for a second), and pressed again, the game goes on
+// (the picture moves again).
+async function pausesAndGoesOn(press, how) {
+  await press();
+  await waitFor(page, shot, `"Paused" shown ${how}`, shows('Pause.bmp', 332, 320, 20), 3000);
+  const still = await pictureHash();
+  await sleep(1000);
+  check(`the picture stands still while paused ${how}`, (await pictureHash()) === still);
+  await press();
+  await waitFor(page, shot, `the game goes on ${how}`, (file) => difference(file, 'Pause.bmp', 332, 320) > 20 ||
+                'the panel still shows', 3000);
+  const moving = await pictureHash();
+  await sleep(500);
+  check(`the picture moves again ${how}`, (await pictureHash()) !== moving);
+}
+// Scale and filter chosen in the Settings dialog, as a player does.
+async function chooseDisplay(scale, filter) {
+  await page.evaluate((scale, filter) => {
+    if (!document.getElementById('settings-dialog').open) document.getElementById('settings').click();
+    for (const [id, value] of [['set-scale', scale], ['set-filter', filter]]) {
+      const e = document.getElementById(id);
+      e.value = value;
+      e.dispatchEvent(new Event('change', { bubbles: true }));
+    }
+    document.getElementById('settings-dialog').close();
+  }, scale, filter);
+  await sleep(300);
+}
+// Every choice of every list in the Settings dialog shown whole: its words
+// no wider than the list's box without its padding and arrow.
+const choicesCut = () => page.evaluate(() => {
+  const dialog = document.getElementById('settings-dialog');
+  const opened = !dialog.open;
+  if (opened) dialog.showModal();
+  const measure = document.createElement('canvas').getContext('2d');
+  const cut = [];
+  for (const select of dialog.querySelectorAll('select')) {
+    const style = getComputedStyle(select);
+    measure.font = style.font;
+    const room = select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 20;
+    for (const option of select.options) {
+      const width = measure.measureText(option.text).width;
+      if (width > room) cut.push(`${select.id} "${option.text}" ${Math.round(width)} > ${Math.round(room)}`);
+    }
+  }
+  if (opened) dialog.close();
+  return cut;
+});
 
 async function desktop(url) {
   step = 'desktop: idle title';
@@ -224,29 +290,71 @@ async function desktop(url) {
   await waitFor(page, shot, 'Start lit under the crosshair', shows('Haupt/Knopf1.bmp', 361, 193, 20));
   await click();
   await waitFor(page, shot, 'a new game', counter('score', '0000'));
+
+  step = 'desktop: pause key';
+  await pausesAndGoesOn(() => page.keyboard.press('KeyP', { delay: 80 }), 'by P');
+
+  step = 'desktop: screenshot key';
+  // F12 downloads the game's picture as a PNG file.
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const downloading = await page.createCDPSession();
+  await downloading.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.keyboard.press('F12', { delay: 80 });
+  let png;
+  for (const end = Date.now() + 5000; !png && Date.now() < end; await sleep(100))
+    png = fs.readdirSync(downloads).find((name) => /^kastellon-\d{8}-\d{6}\.png$/.test(name));
+  check('F12 downloads a PNG file', !!png, fs.readdirSync(downloads).join(' '));
+  const size = await page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    return `${picture.width}x${picture.height}`;
+  }, fs.readFileSync(path.join(downloads, png)).toString('base64'));
+  check('the screenshot decodes to 1024 x 768', size === '1024x768', size);
+  await downloading.detach();
+
+  step = 'desktop: loudness keys';
+  const kept = () => page.evaluate(() =>
+    (/^loudness = (\d+)$/m.exec(localStorage.getItem('kastellon-settings') || '') || [])[1] || '');
+  await page.keyboard.press('Minus', { delay: 80 });
+  await page.waitForFunction(() => /^loudness = 90$/m.test(localStorage.getItem('kastellon-settings') || ''),
+                             { timeout: 3000 }).catch(() => {});
+  check('Minus keeps the loudness 10 lower', (await kept()) === '90', await kept());
+
   await loseMouse('in play');
   await waitFor(page, shot, 'the title after Escape in play', titleShown, 2000);
+  await page.evaluate(() => document.exitPointerLock());
+  await sleep(300);
+  await page.click('#settings');
+  const loudness = await page.evaluate(() => [document.getElementById('set-loudness').value,
+    document.getElementById('loudness-shown').textContent].join(' '));
+  check('the dialog shows the loudness the keys left', loudness === '90 90', loudness);
+  await page.evaluate(() => {
+    document.getElementById('settings-dialog').close();
+    localStorage.removeItem('kastellon-settings');
+  });
 }
 
 // The touch controls: shown, at least 48 x 48, inside the window and off
 // the picture.
+// The header's buttons too, as far as they show: none on another.
 async function controlsPlaced(viewport) {
   const c = await box(page, '#canvas');
-  // The header's buttons too, while the header shows.
-  for (const id of ['#fullscreen', '#settings']) {
+  const at = `at ${viewport.width} x ${viewport.height}`;
+  const apart = (a, b) => a.x >= b.x + b.width - 0.5 || a.x + a.width <= b.x + 0.5 ||
+                          a.y >= b.y + b.height - 0.5 || a.y + a.height <= b.y + 0.5;
+  const placed = [];
+  for (const id of ['#fullscreen', '#pause', '#settings', '#record', '#play-demo', '#stop-demo',
+                    '#pan-left', '#pan-right', '#menu']) {
     const b = await box(page, id);
-    if (b) check(`${id} at least 48 x 48 at ${viewport.width} x ${viewport.height}`,
-                 b.width >= 48 && b.height >= 48, JSON.stringify(b));
-  }
-  for (const id of ['#pan-left', '#pan-right', '#menu']) {
-    const b = await box(page, id);
-    check(`${id} shown at ${viewport.width} x ${viewport.height}`, b !== null);
-    check(`${id} at least 48 x 48`, b.width >= 48 && b.height >= 48, JSON.stringify(b));
-    check(`${id} inside the window`, b.x >= 0 && b.y >= 0 && b.x + b.width <= viewport.width + 0.5 &&
+    if (!b && !/pan|menu/.test(id)) continue;
+    check(`${id} shown ${at}`, b !== null);
+    check(`${id} at least 48 x 48 ${at}`, b.width >= 48 && b.height >= 48, JSON.stringify(b));
+    check(`${id} inside the window ${at}`, b.x >= 0 && b.y >= 0 && b.x + b.width <= viewport.width + 0.5 &&
           b.y + b.height <= viewport.height + 0.5, JSON.stringify(b));
-    const apart = b.x >= c.x + c.width - 0.5 || b.x + b.width <= c.x + 0.5 ||
-                  b.y >= c.y + c.height - 0.5 || b.y + b.height <= c.y + 0.5;
-    check(`${id} beside the picture, not on it`, apart, `${JSON.stringify(b)} ${JSON.stringify(c)}`);
+    check(`${id} beside the picture, not on it ${at}`, apart(b, c), `${JSON.stringify(b)} ${JSON.stringify(c)}`);
+    for (const [other, o] of placed)
+      check(`${id} apart from ${other} ${at}`, apart(b, o), `${JSON.stringify(b)} ${JSON.stringify(o)}`);
+    placed.push([id, b]);
   }
   return c;
 }
@@ -291,6 +399,14 @@ async function touch(url) {
   state = await soundState();
   check('the sound rests on the silent title', state === 'resting', state);
 
+  step = 'touch: stretch';
+  // Stretched, the picture fills the space between the bars, and a tap
+  // still acts where it touches on it.
+  await chooseDisplay('stretch', 'smooth');
+  c = await controlsPlaced(phone);
+  check('stretched, the picture fills the height and all between the bars',
+        c.height === 390 && c.width === 844 - 2 * c.x, JSON.stringify(c));
+
   step = 'touch: Start';
   // A tap acts exactly where it touches: Start (361..656 x 193..272), far
   // from the crosshair's place over Instructions.
@@ -307,6 +423,15 @@ async function touch(url) {
   await tapOnPicture(529, 165);
   await waitFor(page, shot, 'the soldier hit', counter('score', '0020'));
   await waitFor(page, shot, 'one shot used', counter('ammo', '33'));
+  await chooseDisplay('fit', 'smooth');
+
+  step = 'touch: Pause';
+  await pausesAndGoesOn(async () => {
+    await page.touchscreen.tap(...Object.values(centre(await box(page, '#pause'))));
+    await sleep(300);
+  }, 'by "Pause"');
+  check('"Pause" leaves the focus on the picture',
+        (await page.evaluate(() => document.activeElement.id)) === 'canvas');
 
   step = 'touch: hidden tab';
   // Another tab in front: the game plays on, and nothing is written to the
@@ -352,9 +477,10 @@ async function touch(url) {
   await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 3000 }).catch(() => {});
   await sleep(300);
   const headerShown = () => page.evaluate(() =>
-    getComputedStyle(document.querySelector('header')).display !== 'none');
+    getComputedStyle(document.querySelector('h1')).display !== 'none');
   check('the tap on "Full screen" enters full screen', await page.evaluate(() => !!document.fullscreenElement));
-  check('no header in full screen', !(await headerShown()));
+  check('no header in full screen but "Pause"', !(await headerShown()) && (await box(page, '#fullscreen')) === null &&
+        (await box(page, '#pause')) !== null);
   await controlsPlaced(phone);
   await page.evaluate(() => document.exitFullscreen());
   await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).catch(() => {});
@@ -366,18 +492,29 @@ async function touch(url) {
   await waitFor(page, shot, 'the title after "Menu"', titleShown);
 
   step = 'touch: no scrolling or zooming';
-  // A double tap and a drag beside the picture, and a pull down from the top.
-  const bar = { x: 20, y: 200 };
+  // A double tap and a drag beside the picture, where the right bar has no
+  // button, and a pull down from the top.
+  const bar = { x: phone.width - 10, y: 240 };
+  check('the right bar free where it is tapped', await page.evaluate((x, y) =>
+    !document.elementFromPoint(x, y).closest('button'), bar.x, bar.y));
   await page.touchscreen.tap(bar.x, bar.y);
   await sleep(60);
   await page.touchscreen.tap(bar.x, bar.y);
-  const drag = await page.touchscreen.touchStart(bar.x + 20, 10);
-  for (let y = 30; y <= 300; y += 30) await drag.move(bar.x + 20, y);
+  const drag = await page.touchscreen.touchStart(bar.x, 10);
+  for (let y = 30; y <= 300; y += 30) await drag.move(bar.x, y);
   await drag.end();
   await sleep(500);
   check('the page neither scrolls nor zooms', await notMoved());
 
   step = 'touch: other screens';
+  for (const size of [[740, 360], [568, 320]]) {
+    const small = { ...phone, width: size[0], height: size[1] };
+    await page.setViewport(small);
+    await sleep(400);
+    await controlsPlaced(small);
+    const cut = await choicesCut();
+    check(`the dialog's lists show their choices whole at ${size.join(' x ')}`, cut.length === 0, cut.join(', '));
+  }
   const tablet = { ...phone, width: 1180, height: 820 };
   await page.setViewport(tablet);
   await sleep(400);
@@ -387,6 +524,8 @@ async function touch(url) {
   await page.setViewport(upright);
   await sleep(400);
   c = await controlsPlaced(upright);
+  const cutUpright = await choicesCut();
+  check('the dialog\'s lists show their choices whole upright', cutUpright.length === 0, cutUpright.join(', '));
   check('upright, a hint to turn the device', (await box(page, '#turn')) !== null);
   const left = await box(page, '#pan-left');
   check('upright, the controls are below the picture', left.y >= c.y + c.height, JSON.stringify(left));
@@ -432,9 +571,11 @@ async function keyboard(url) {
     await page.keyboard.press('Tab');
     order.push(await focused());
   }
+  await page.keyboard.press('Tab');
+  check('then "Play"', (await focused()) === 'play', await focused());
   // From the picture too: the game never takes Tab.
   check('Tab moves through the page with the focus shown',
-        order.join(', ') === 'fullscreen, settings, record, play-demo, canvas, play',
+        order.join(', ') === 'fullscreen, pause, settings, record, play-demo, canvas',
         order.join(', '));
   await page.keyboard.down('Shift');
   await page.keyboard.press('Tab');
@@ -499,6 +640,64 @@ async function keyboard(url) {
   check('a reload keeps the loudness and the bindings', kept === '40 | A, Left | Escape, Q', kept);
   check('the game reads them without a fault', (await page.evaluate(() =>
     document.getElementById('settings-problems').textContent)) === '');
+  const cut = await choicesCut();
+  check('the dialog\'s lists show their choices whole', cut.length === 0, cut.join(', '));
+
+  step = 'keyboard: scale and filter';
+  // The picture's place for each scale in a known window, beside the
+  // stage's own place (the window below the header).
+  await page.setViewport({ width: 1100, height: 1100 });
+  await sleep(300);
+  const stage = await box(page, '#stage');
+  const height = await page.evaluate(() => document.getElementById('stage').clientHeight);
+  check('the stage is taller than a picture as wide', stage.width === 1100 && height > 826,
+        JSON.stringify(stage));
+  const tall = Math.floor((1100 * 768) / 1024);
+  const expected = {
+    fit: `0,${Math.floor((height - tall) / 2)} 1100x${tall}`,
+    integer: `38,${Math.floor((height - 768) / 2)} 1024x768`,
+    stretch: `0,0 1100x${height}`,
+  };
+  const placeOf = async (selector) => {
+    const b = await box(page, selector);
+    return b && `${b.x - stage.x},${b.y - stage.y} ${b.width}x${b.height}`;
+  };
+  for (const scale of ['integer', 'stretch', 'fit']) {
+    await chooseDisplay(scale, 'smooth');
+    const got = await placeOf('#canvas');
+    check(`the picture's place, ${scale}`, got === expected[scale], `${got}, wanted ${expected[scale]}`);
+  }
+  const look = () => page.evaluate(() => {
+    const c = document.getElementById('canvas'), s = document.getElementById('sharp-picture');
+    return `${getComputedStyle(c).imageRendering} ${getComputedStyle(c).opacity} ${s.hidden ? 'alone' : s.width}`;
+  });
+  check('smooth: the canvas shows itself, smoothed', (await look()) === 'auto 1 alone', await look());
+  await chooseDisplay('integer', 'sharp');
+  check('sharp at a whole-number scale: square pixels', (await look()) === 'pixelated 1 alone', await look());
+  await chooseDisplay('fit', 'sharp');
+  // 1100 / 1024 across: drawn at twice the size, shown smoothly scaled down.
+  check('sharp at a fractional scale: the picture drawn twice as large', (await look()) === 'auto 0 2048',
+        await look());
+  check('the sharp picture where the picture is', (await placeOf('#sharp-picture')) === expected.fit,
+        await placeOf('#sharp-picture'));
+  const blocks = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), s = document.getElementById('sharp-picture');
+    const a = c.getContext('2d').getImageData(0, 0, 1024, 768).data;
+    const b = s.getContext('2d').getImageData(0, 0, 2048, 1536).data;
+    let differ = 0, seen = 0;
+    for (let y = 0; y < 768; y += 7) {
+      for (let x = 0; x < 1024; x += 5) {
+        const i = (y * 1024 + x) * 4;
+        for (const [dx, dy] of [[0, 0], [1, 1]]) {
+          const j = ((2 * y + dy) * 2048 + 2 * x + dx) * 4;
+          seen++;
+          if (a[i] !== b[j] || a[i + 1] !== b[j + 1] || a[i + 2] !== b[j + 2]) differ++;
+        }
+      }
+    }
+    return `${differ} of ${seen}`;
+  });
+  check('each of the picture\'s pixels a 2 x 2 block of the sharp one', /^0 of/.test(blocks), blocks);
   await page.evaluate(() => localStorage.removeItem('kastellon-settings'));
 }
 
@@ -695,9 +894,10 @@ async function main() {
   page = await browser.newPage();
   watch(page);
   await rebuild();
-  console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload; idle title, Play over Instructions, ' +
+  console.log('PASS: Tab order with the focus shown, Settings dialog kept over a reload, its lists whole, scale and filter; ' +
+              'idle title, Play over Instructions, pause, screenshot and loudness keys, ' +
               'Escape on the title and in play, Continue, Play again; ' +
-              'touch: layout, Play, sound, Start 0000/34, shot 0020/33, hidden tab, ' +
+              'touch: layout with the header\'s buttons, Play, sound, stretched Start 0000/34, shot 0020/33, Pause, hidden tab, ' +
               'Pan right with a tap, full screen, Menu, no scroll or zoom, tablet, upright, Tab to the touch buttons; ' +
               'the shipped demo through "Play a demo", "Record"; opened as a file; reload after a rebuild, ' +
               'a gamepad first told to steer onto Start, then onto Back');

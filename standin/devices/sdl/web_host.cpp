@@ -89,10 +89,15 @@ EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height, int
     // from an earlier write could point at nothing.
     var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                               width, height);
-    if (fresh)
-        context.putImageData(image, 0, 0);
-    else
-        context.putImageData(image, 0, 0, 0, top, width, rows);
+    if (fresh) {
+        top = 0;
+        rows = height;
+    }
+    context.putImageData(image, 0, 0, 0, top, width, rows);
+    // The page may show the picture through a canvas of its own (the sharp
+    // filter's enlargement): it is told which rows changed.
+    if (typeof Module['onKastellonRows'] === 'function')
+        Module['onKastellonRows'](top, rows);
     return 1;
 });
 
