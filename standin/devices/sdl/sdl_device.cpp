@@ -296,6 +296,10 @@ void SdlDevice::sleepMilliseconds(uint32_t ms) {
         impl_->clock.sleepMilliseconds(ms);
 }
 
+uint64_t SdlDevice::pausedMilliseconds() {
+    return impl_->clock.stoodStillMilliseconds();
+}
+
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {
     // Opening the sound output may take a while: what loading did before it
     // runs apart from it.
