@@ -123,7 +123,7 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     const PassWaits waits = WaitsOf(d.pace, inputScreen ? PassScreen::Menu : PassScreen::Play);
     if (d.idle.presented(sameFrame, input, inputScreen, d.input.hasControllers()) &&
         waits.idleInput)
-        host::WaitForInput();
+        host::WaitForInput(false);
     // A pass that waits for nothing never hands control back by itself: a
     // page gets it now and then all the same, or it could draw nothing.
     if (!waits.any())
@@ -149,6 +149,7 @@ void SdlDevice::pumpEvents() {
     Impl& d = *impl_;
     if (!d.video.ready())
         return;
+    d.input.updateControllers();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (IsPauseKey(event, d.bindings)) {
@@ -227,7 +228,8 @@ void SdlDevice::holdPaused() {
     bool paused = true;
     while (paused && !d.closeRequested) {
         d.video.present(picture.data(), width, width, height);
-        host::WaitForInput();
+        host::WaitForInput(d.input.hasControllers());
+        d.input.updateControllers();
         SDL_Event event;
         while (paused && SDL_PollEvent(&event)) {
             if (IsPauseKey(event, d.bindings)) {
