@@ -224,14 +224,19 @@ void SdlDevice::holdPaused() {
     // No pass of the game runs until a pause key is pressed again or the
     // window is asked to close, and its clock stands still meanwhile. Only
     // what ends a press reaches the input part, so nothing stays held.
+    // The picture is shown again after each event (the window shown again,
+    // resized, switched), not at the wake-ups that only read an open pad.
     d.clock.standStill();
-    bool paused = true;
+    bool paused = true, show = true;
     while (paused && !d.closeRequested) {
-        d.video.present(picture.data(), width, width, height);
+        if (show)
+            d.video.present(picture.data(), width, width, height);
         host::WaitForInput(d.input.hasControllers());
         d.input.updateControllers();
+        show = false;
         SDL_Event event;
         while (paused && SDL_PollEvent(&event)) {
+            show = true;
             if (IsPauseKey(event, d.bindings)) {
                 paused = paused && event.type == SDL_KEYDOWN && event.key.repeat;
             } else if (IsScreenshotKey(event, d.bindings)) {
