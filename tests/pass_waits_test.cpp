@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,6 +74,7 @@ class CallLog : public standin::Device {
     uint32_t ticks() override { return log("ticks"), 0; }
     int64_t calendarSeconds() override { return log("calendarSeconds"), 0; }
     void sleepMilliseconds(uint32_t) override { log("sleepMilliseconds"); }
+    uint64_t pausedMilliseconds() override { return log("pausedMilliseconds"), 0; }
     bool openAudio(const standin::AudioSpec&, standin::AudioCallback,
                    standin::AudioSpec*) override {
         return log("openAudio"), false;
@@ -123,6 +125,7 @@ const std::map<std::string, std::function<void(standin::Device&)>>& EveryCall() 
         {"ticks", [](standin::Device& d) { d.ticks(); }},
         {"calendarSeconds", [](standin::Device& d) { d.calendarSeconds(); }},
         {"sleepMilliseconds", [](standin::Device& d) { d.sleepMilliseconds(1); }},
+        {"pausedMilliseconds", [](standin::Device& d) { d.pausedMilliseconds(); }},
         {"openAudio",
          [](standin::Device& d) {
              standin::AudioSpec spec;
@@ -170,24 +173,64 @@ TEST(WrappingDevice, ForwardsEveryCallOfTheInterface) {
     }
 }
 
-// Counts the waits that reach the device below a demo player.
+// Counts the waits that reach the device below a demo player, pass by
+// pass. Its time passes only while it sleeps and while the player holds it
+// paused: at the start of each pass in `pauses` for five seconds, as the SDL
+// device holds the game under its pause picture.
 class WaitCounter : public standin::WrappingDevice {
   public:
+    static constexpr uint64_t kPauseMs = 5000;
+
     using WrappingDevice::WrappingDevice;
+    std::set<int> pauses;
     int blanks = 0, sleeps = 0, clockReads = 0;
+    int pass = 0;                        // passes begun (pumpEvents)
+    std::map<int, uint64_t> sleptInPass; // milliseconds slept in each pass
+    uint64_t nowMs = 0, pausedMs = 0;
+
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(nowMs));
+    }
+    void pumpEvents() override {
+        inner_.pumpEvents();
+        if (pauses.count(++pass)) {
+            nowMs += kPauseMs;
+            pausedMs += kPauseMs;
+        }
+    }
     void waitVerticalBlank() override {
         ++blanks;
         inner_.waitVerticalBlank();
     }
     void sleepMilliseconds(uint32_t ms) override {
         ++sleeps;
-        inner_.sleepMilliseconds(ms);
+        nowMs += ms;
+        sleptInPass[pass] += ms;
     }
+    uint64_t pausedMilliseconds() override { return pausedMs; }
     uint32_t ticks() override {
         ++clockReads;
         return inner_.ticks();
     }
 };
+
+// The milliseconds of the demo's clock that each pass's reads span, as they
+// were recorded (the first read starts the clock).
+std::map<int, uint64_t> RecordedPassTimes(const standin::Demo& demo) {
+    std::map<int, uint64_t> times;
+    bool first = true;
+    for (size_t pass = 0; pass < demo.records.size(); ++pass)
+        for (const standin::Run& run : demo.records[pass].tickSteps) {
+            uint64_t count = run.count;
+            if (first && count > 0) {
+                first = false;
+                --count;
+            }
+            if (run.value * count > 0)
+                times[int(pass)] += run.value * count;
+        }
+    return times;
+}
 
 class ShippedDemo : public GameTest {
   protected:
@@ -203,9 +246,12 @@ class ShippedDemo : public GameTest {
     standin::Demo demo;
 };
 
+// A pause changes nothing of a timedemo: it still waits for nothing, and
+// its times leave the pause out.
 TEST_F(ShippedDemo, ItsTimedemoPlaysToTheRecordedEndWithoutAWait) {
     WaitCounter counter(device);
-    standin::DemoPlayer player(counter, demo, Pace::Unpaced);
+    counter.pauses = {600};
+    standin::DemoPlayer player(counter, demo, Pace::Unpaced, [&] { return counter.now(); });
     standin::SetCurrentDevice(&player);
     RunWinMain();
     EXPECT_EQ(player.passes(), player.recordedPasses());
@@ -213,8 +259,41 @@ TEST_F(ShippedDemo, ItsTimedemoPlaysToTheRecordedEndWithoutAWait) {
     EXPECT_EQ(counter.blanks, 0);
     EXPECT_EQ(counter.sleeps, 0);
     EXPECT_EQ(counter.clockReads, 0) << "the demo's clock is the only one read";
+    EXPECT_EQ(counter.pausedMs, WaitCounter::kPauseMs);
+    EXPECT_EQ(player.totalSeconds(), 0.0) << "the pause counted as time played";
     EXPECT_NE(player.summary(true, standin::GameStateHashText()).find(", ended as recorded"),
               std::string::npos);
+}
+
+// Played at its recorded pace, each pass waits as long as its reads of the
+// clock spanned when it was recorded. A pause (here one on the title, before
+// the game starts, and one in play) is not made up afterwards: the passes
+// after it wait as before, where they would otherwise rush to catch up with
+// the time paused.
+TEST_F(ShippedDemo, APlaybackGoesOnAtItsPaceAfterAPause) {
+    WaitCounter counter(device);
+    counter.pauses = {100, 600};
+    standin::DemoPlayer player(counter, demo, Pace::Recorded, [&] { return counter.now(); });
+    standin::SetCurrentDevice(&player);
+    RunWinMain();
+    EXPECT_EQ(player.passes(), player.recordedPasses());
+    EXPECT_EQ(standin::GameStateHashText(), "96f04f81ff7c9ec6");
+    EXPECT_EQ(counter.pausedMs, 2 * WaitCounter::kPauseMs);
+    EXPECT_GT(counter.blanks, 0);
+
+    const std::map<int, uint64_t> recorded = RecordedPassTimes(demo);
+    uint64_t total = 0;
+    // The milliseconds a map holds for a pass, 0 for none.
+    auto of = [](const std::map<int, uint64_t>& times, int pass) {
+        const auto found = times.find(pass);
+        return found == times.end() ? uint64_t(0) : found->second;
+    };
+    for (int pass = 1; pass <= player.recordedPasses(); ++pass) {
+        EXPECT_EQ(of(counter.sleptInPass, pass), of(recorded, pass))
+            << "pass " << pass << " waited otherwise than recorded";
+        total += of(recorded, pass);
+    }
+    EXPECT_GT(total, 30000u) << "the demo records over half a minute";
 }
 
 // Escape on the device below the player stops the playback: the game

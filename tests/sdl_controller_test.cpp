@@ -61,13 +61,13 @@ class SdlControllerTest : public ::testing::Test {
             if (SDL_JoystickGetDeviceInstanceID(i) == id)
                 SDL_JoystickDetachVirtual(i);
     }
+    // The pad's state changes; the device reads it at its next look at the
+    // events (SDL, left to itself, no longer does).
     void button(int which, SDL_GameControllerButton button, bool down) {
         SDL_JoystickSetVirtualButton(pads_[which], button, down ? 1 : 0);
-        SDL_JoystickUpdate();
     }
     void axis(int which, SDL_GameControllerAxis axis, Sint16 value) {
         SDL_JoystickSetVirtualAxis(pads_[which], axis, value);
-        SDL_JoystickUpdate();
     }
     uint8_t key(int code) {
         uint8_t keys[256];
@@ -112,6 +112,41 @@ TEST_F(SdlControllerTest, ButtonsFireAndPanAndUnpluggingReleases) {
     EXPECT_EQ(key(DIK_LEFT), 0);
     button(0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     EXPECT_EQ(key(DIK_LEFT), 0x80);
+}
+
+// Without a controller nothing reads the joysticks at every look at the
+// events: a joystick that is no controller (here one the test holds open,
+// whose reads it counts) is read at most once in the hundred looks of a
+// quick burst of passes, where SDL would read it at each. Once a
+// controller is plugged in, every look reads them.
+TEST_F(SdlControllerTest, JoysticksAreReadOnlyWhileAControllerIsOpen) {
+    static int reads = 0;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_THROTTLE;
+    desc.naxes = 1;
+    desc.name = "virtual throttle";
+    desc.Update = [](void*) { ++reads; };
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(index));
+    SDL_Joystick* throttle = SDL_JoystickOpen(index);
+    ASSERT_NE(throttle, nullptr) << SDL_GetError();
+
+    device_->pumpEvents();
+    reads = 0;
+    for (int i = 0; i < 100; ++i)
+        device_->pumpEvents();
+    EXPECT_LE(reads, 1) << "the joysticks were read without a controller";
+
+    plug(0);
+    device_->pumpEvents();
+    reads = 0;
+    for (int i = 0; i < 100; ++i)
+        device_->pumpEvents();
+    EXPECT_GE(reads, 100) << "an open controller was not read at each look";
+    SDL_JoystickClose(throttle);
 }
 
 TEST_F(SdlControllerTest, TheStickMovesTheCrosshairTheTriggerFires) {

@@ -83,3 +83,37 @@ TEST(SdlPauseTest, TheClockStandsStillAndNothingStaysHeld) {
     EXPECT_EQ(keys[0xCD], 0) << "right stays held";
     EXPECT_EQ(keys[0xCB], 0) << "a key pressed while paused reached the game";
 }
+
+// A pad's pause button ends a pause as the key does: while the game is
+// paused the device still reads an open pad, which tells of its buttons by
+// no event of its own.
+TEST(SdlPauseTest, APadsPauseButtonGoesOn) {
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1); // the dummy window has no focus
+    const std::unique_ptr<standin::SdlDevice> opened = OpenDummySdlDevice("sdl_pause_test");
+    ASSERT_NE(opened, nullptr);
+    standin::SdlDevice& device = *opened;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    std::vector<uint16_t> frame(1024 * 768, 0xFFFF);
+    device.present(frame.data(), 1024, 1024, 768);
+    device.pumpEvents(); // the device opens the pad
+
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_P);
+    std::thread player([pad] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_GUIDE, 1);
+    });
+    device.pumpEvents(); // returns once the game goes on; hangs if the pad is not read
+    player.join();
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+}

@@ -74,15 +74,19 @@ uint32_t DemoRecorder::ticks() {
 
 // ---- DemoPlayer ----
 
-DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, Pace pace)
-    : WrappingDevice(inner), demo_(demo), waits_(WaitsOf(pace, PassScreen::Play)),
-      reads_(demo.records) {
-    started_ = passStarted_ = Clock::now();
+DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, Pace pace, WallClock wallClock)
+    : WrappingDevice(inner), demo_(demo), wallClock_(std::move(wallClock)),
+      waits_(WaitsOf(pace, PassScreen::Play)), reads_(demo.records) {
+    started_ = passStarted_ = gameNow();
     over_ = reads_.over();
 }
 
+DemoPlayer::Clock::time_point DemoPlayer::gameNow() const {
+    return wallClock_() - std::chrono::milliseconds(inner_.pausedMilliseconds());
+}
+
 double DemoPlayer::totalSeconds() const {
-    return passes_ > 0 ? std::chrono::duration<double>(Clock::now() - started_).count() : 0;
+    return passes_ > 0 ? std::chrono::duration<double>(gameNow() - started_).count() : 0;
 }
 
 std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const {
@@ -146,7 +150,7 @@ void DemoPlayer::pumpEvents() {
         stop();
     if (over_)
         return;
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = gameNow();
     if (passes_ > 0)
         passSeconds_.push_back(std::chrono::duration<double>(now - passStarted_).count());
     else
@@ -199,15 +203,16 @@ uint32_t DemoPlayer::ticks() {
         return now_;
     if (!clockStarted_) {
         clockStarted_ = true;
-        clockStart_ = Clock::now();
+        clockStart_ = gameNow();
         demoStart_ = now_;
     }
     // Paced: the demo's time is not handed out before as much time has
-    // passed since the first read. The waiting is the wrapped device's (a
-    // browser gets control back meanwhile); the time is measured here, as a
-    // device's own clock may pace its readers.
+    // passed for the game since the first read (a pause owes it nothing).
+    // The waiting is the wrapped device's (a browser gets control back
+    // meanwhile); the time is measured here, as a device's own clock may
+    // pace its readers.
     Clock::time_point due = clockStart_ + std::chrono::milliseconds(now_ - demoStart_);
-    for (Clock::time_point at = Clock::now(); at < due; at = Clock::now()) {
+    for (Clock::time_point at = gameNow(); at < due; at = gameNow()) {
         auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(due - at).count();
         inner_.sleepMilliseconds(uint32_t(std::max<int64_t>(ahead, 1)));
     }

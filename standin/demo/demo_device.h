@@ -16,6 +16,7 @@
 #include <standin/device.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class WrappingDevice : public Device {
     uint32_t ticks() override { return inner_.ticks(); }
     int64_t calendarSeconds() override { return inner_.calendarSeconds(); }
     void sleepMilliseconds(uint32_t ms) override { inner_.sleepMilliseconds(ms); }
+    uint64_t pausedMilliseconds() override { return inner_.pausedMilliseconds(); }
     bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override {
         return inner_.openAudio(wanted, std::move(callback), obtained);
     }
@@ -95,14 +97,21 @@ class DemoRecorder : public WrappingDevice {
 };
 
 // Plays a demo back. At the recorded pace (Pace::Recorded) the demo's clock
-// is handed out no sooner than the wrapped device's own clock reaches it, so
-// the game runs at the speed it was recorded at; unpaced (a timedemo) the
-// game runs as fast as the machine allows. Which waits are made follows
-// pass_waits.h. When the demo runs out, the wrapped device's window is asked
-// to close or its Escape key is pressed, the game is asked to close.
+// is handed out no sooner than as much time has passed for the game, so the
+// game runs at the speed it was recorded at; unpaced (a timedemo) the game
+// runs as fast as the machine allows. Which waits are made follows
+// pass_waits.h. The time the player holds the game paused on the wrapped
+// device passes for nobody: after a pause a playback goes on at its pace
+// from where it stood, and a timedemo's times leave the pause out. When the
+// demo runs out, the wrapped device's window is asked to close or its
+// Escape key is pressed, the game is asked to close.
 class DemoPlayer : public WrappingDevice {
   public:
-    DemoPlayer(Device& inner, const Demo& demo, Pace pace);
+    using Clock = std::chrono::steady_clock;
+    // Where the player reads the time: the steady clock, or a test's own.
+    using WallClock = std::function<Clock::time_point()>;
+
+    DemoPlayer(Device& inner, const Demo& demo, Pace pace, WallClock wallClock = Clock::now);
 
     // Passes played and the demo's own count (its records after the first,
     // which holds what start-up read).
@@ -135,9 +144,12 @@ class DemoPlayer : public WrappingDevice {
     void sleepMilliseconds(uint32_t ms) override;
 
   private:
-    using Clock = std::chrono::steady_clock;
+    // The time that has passed for the game: the wall clock less the time
+    // the player held it paused.
+    Clock::time_point gameNow() const;
 
     const Demo& demo_;
+    WallClock wallClock_;
     PassWaits waits_;
     RecordedReads reads_;
     bool over_ = false;      // the demo ran out or the window was closed

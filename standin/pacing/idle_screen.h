@@ -14,7 +14,9 @@
 // a lifted finger hand over their release one read later, with no event of
 // their own. Three quiet presents in a row are past all of that. While a
 // controller is open nothing waits: its stick moves the crosshair without
-// events, and the browser sends none for its buttons.
+// events, and the browser sends none for its buttons. Without a controller
+// the desktop's wait still ends every few seconds to look for one plugged
+// in meanwhile (desktop_host.cpp); nothing else wakes an idle screen.
 #pragma once
 
 #include <cstdint>

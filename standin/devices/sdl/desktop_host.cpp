@@ -41,10 +41,18 @@ bool StartsWithTouch() {
     return false;
 }
 
-void WaitForInput() {
+void WaitForInput(bool controllersOpen) {
+    // How often an open controller is read while the game waits (a pause:
+    // the pad's pause button ends it), and how long a wait without one
+    // lasts at most before the device looks for one plugged in meanwhile:
+    // a player with only a pad has no other way to wake an idle screen.
+    // That look is the only wake-up of an idle screen without input (SDL's
+    // own joystick updates, which woke its wait as often, are off).
+    constexpr int kReadControllersMs = 10;
+    constexpr int kLookForControllersMs = 3000;
     // Without an event to fill in, SDL leaves the event queued for the
     // device's next pump.
-    SDL_WaitEvent(nullptr);
+    SDL_WaitEventTimeout(nullptr, controllersOpen ? kReadControllersMs : kLookForControllersMs);
 }
 
 bool MotionInPicturePixels() {

@@ -25,7 +25,15 @@ class SdlClock {
     // While the player has paused the game its clock stands still: from
     // standStill() to goOn() no millisecond passes for the game.
     void standStill() { stoppedAt_ = Steady::now(); }
-    void goOn() { steadyClock_.start += Steady::now() - stoppedAt_; }
+    void goOn() {
+        const Steady::duration stood = Steady::now() - stoppedAt_;
+        steadyClock_.start += stood;
+        stoodStill_ += stood;
+    }
+    // The milliseconds it has stood still so far.
+    uint64_t stoodStillMilliseconds() const {
+        return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(stoodStill_).count());
+    }
 
   private:
     using Steady = std::chrono::steady_clock;
@@ -42,6 +50,7 @@ class SdlClock {
                                                : TickPacer::Wake::Stepped};
     Steady::time_point nextBlank_{};
     Steady::time_point stoppedAt_{};
+    Steady::duration stoodStill_{};
 };
 
 } // namespace standin

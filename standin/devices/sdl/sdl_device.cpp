@@ -123,7 +123,7 @@ void SdlDevice::present(const uint16_t* pixels, int pitch, int width, int height
     const PassWaits waits = WaitsOf(d.pace, inputScreen ? PassScreen::Menu : PassScreen::Play);
     if (d.idle.presented(sameFrame, input, inputScreen, d.input.hasControllers()) &&
         waits.idleInput)
-        host::WaitForInput();
+        host::WaitForInput(false);
     // A pass that waits for nothing never hands control back by itself: a
     // page gets it now and then all the same, or it could draw nothing.
     if (!waits.any())
@@ -149,6 +149,7 @@ void SdlDevice::pumpEvents() {
     Impl& d = *impl_;
     if (!d.video.ready())
         return;
+    d.input.updateControllers();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (IsPauseKey(event, d.bindings)) {
@@ -229,13 +230,19 @@ void SdlDevice::holdPaused() {
     // No pass of the game runs until a pause key is pressed again or the
     // window is asked to close, and its clock stands still meanwhile. Only
     // what ends a press reaches the input part, so nothing stays held.
+    // The picture is shown again after each event (the window shown again,
+    // resized, switched), not at the wake-ups that only read an open pad.
     d.clock.standStill();
-    bool paused = true;
+    bool paused = true, show = true;
     while (paused && !d.closeRequested) {
-        d.video.present(picture.data(), width, width, height);
-        host::WaitForInput();
+        if (show)
+            d.video.present(picture.data(), width, width, height);
+        host::WaitForInput(d.input.hasControllers());
+        d.input.updateControllers();
+        show = false;
         SDL_Event event;
         while (paused && SDL_PollEvent(&event)) {
+            show = true;
             if (IsPauseKey(event, d.bindings)) {
                 paused = paused && event.type == SDL_KEYDOWN && event.key.repeat;
             } else if (IsScreenshotKey(event, d.bindings)) {
@@ -300,6 +307,10 @@ uint32_t SdlDevice::ticks() {
 void SdlDevice::sleepMilliseconds(uint32_t ms) {
     if (WaitsOf(impl_->pace, PassScreen::Play).sleeps)
         impl_->clock.sleepMilliseconds(ms);
+}
+
+uint64_t SdlDevice::pausedMilliseconds() {
+    return impl_->clock.stoodStillMilliseconds();
 }
 
 bool SdlDevice::openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) {

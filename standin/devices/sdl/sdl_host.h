@@ -36,10 +36,16 @@ bool StartsWithTouch();
 
 // Returns once input has arrived (a key, the mouse, a finger, the focus, the
 // window or tab shown or hidden, a controller plugged in or out, a close
-// request), with no timer meanwhile: an idle screen has nothing to do until
-// then (the sound plays on by itself). In a page, the page runs meanwhile.
-// The input stays queued.
-void WaitForInput();
+// request), with no timer meanwhile where nothing needs one: an idle screen
+// has nothing to do until then (the sound plays on by itself). In a page,
+// the page runs meanwhile. The input stays queued.
+// A controller tells of nothing by itself: while one is open
+// (`controllersOpen`, in a pause) the wait ends every few milliseconds for
+// the device to read it. A desktop learns of one plugged in only by looking
+// (SDL's joystick detection), so without one its wait ends every few
+// seconds for the device to look; a page is told by the browser's
+// gamepadconnected event, and waits with no timer.
+void WaitForInput(bool controllersOpen);
 
 // Whether SDL gives the mouse's motion in the picture's pixels already (a
 // page's: the canvas's size against its size on the page); on a desktop it

@@ -268,8 +268,25 @@ bool IsRelease(const SDL_Event& event) {
 }
 
 void SdlInput::open() {
+    if (controllersOpen_)
+        return;
+    // The device updates the controllers itself (updateControllers); SDL's
+    // own updates would also make its event wait wake every 3 seconds, and
+    // poll every millisecond while any joystick is plugged in.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    controllersOpen_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    lastUpdate_ = SDL_GetTicks();
+}
+
+void SdlInput::updateControllers() {
     if (!controllersOpen_)
-        controllersOpen_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        return;
+    // SDL's clock, which runs on while the game is paused.
+    const uint32_t now = SDL_GetTicks();
+    if (controllers_.empty() && now - lastUpdate_ < kLookForPadsMs)
+        return;
+    lastUpdate_ = now;
+    SDL_JoystickUpdate();
 }
 
 void SdlInput::close() {

@@ -23,6 +23,18 @@ class SdlInput {
     void open();
     void close();
 
+    // Brings SDL's controllers up to date, before the device takes SDL's
+    // events: their sticks and buttons are read (they tell nothing by
+    // themselves) and controllers plugged in or out are found. SDL would do
+    // it at every look at its events, several times a pass, with a pad or
+    // not, and wake its event wait every 3 seconds for it; here it is done
+    // at every look only while a controller is open, and without one only
+    // a look now and then for one plugged in (at most every
+    // kLookForPadsMs; in a page the browser's gamepadconnected event tells
+    // SDL of one at once, and the look finds nothing more).
+    void updateControllers();
+    static constexpr uint32_t kLookForPadsMs = 1000;
+
     // Takes one SDL event; those that are no input are ignored. `now` is the
     // device's clock, which the events are stamped on: each event's time is
     // `now` less its age, so the mapper never reads a clock of its own.
@@ -38,6 +50,7 @@ class SdlInput {
     InputMapper mapper_;
     bool controllersOpen_ = false;
     std::vector<SDL_GameController*> controllers_;
+    uint32_t lastUpdate_ = 0; // SDL's milliseconds at the last update or look
 };
 
 // The event that switches between full screen and a window (the table's

@@ -101,10 +101,11 @@ EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height, int
     return 1;
 });
 
-// Waits until input reaches the page, with no timer. The game is woken
-// after the event's own handlers (SDL's among them) have run, one message
-// later, so that the event is in SDL's queue when the game reads it.
-EM_JS(void, kastellon_wait_for_input, (), {
+// Waits until input reaches the page, with no timer, or `ms` at the latest
+// when that is not 0. The game is woken after the event's own handlers
+// (SDL's among them) have run, one message later, so that the event is in
+// SDL's queue when the game reads it.
+EM_JS(void, kastellon_wait_for_input, (int ms), {
     Asyncify.handleSleep(function (wakeUp) {
         var kinds = ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'wheel',
                      'touchstart', 'touchmove', 'touchend', 'touchcancel', 'pointerlockchange',
@@ -115,10 +116,13 @@ EM_JS(void, kastellon_wait_for_input, (), {
         Module['kastellonIdleWaitBegan'] = began;
         var over = false;
         var channel = new MessageChannel();
+        var timer = ms > 0 ? setTimeout(function () { finish(false); }, ms) : null;
         function finish(byInput) {
             if (over)
                 return;
             over = true;
+            if (timer !== null)
+                clearTimeout(timer);
             kinds.forEach(function (kind) { window.removeEventListener(kind, onInput, true); });
             // What the page's tests read: how long the game waited, and how
             // often input ended a wait.
@@ -288,8 +292,13 @@ bool StartsWithTouch() {
     return kastellon_starts_with_touch() != 0;
 }
 
-void WaitForInput() {
-    kastellon_wait_for_input();
+void WaitForInput(bool controllersOpen) {
+    // An open pad's buttons and stick reach the page as no event: it is read
+    // as often as a frame would read it. Without one, nothing but input
+    // ends the wait: SDL learns of a pad plugged in from the browser's
+    // gamepadconnected event.
+    constexpr int kReadControllersMs = 16;
+    kastellon_wait_for_input(controllersOpen ? kReadControllersMs : 0);
 }
 
 bool MotionInPicturePixels() {

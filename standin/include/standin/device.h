@@ -78,6 +78,11 @@ class Device {
     // unless a device supplies its own (a demo, a test).
     virtual int64_t calendarSeconds();
     virtual void sleepMilliseconds(uint32_t ms) = 0;
+    // How long the player has held the game paused so far, in milliseconds
+    // (a device's own pause, below the game; ticks() stands still through
+    // it): time that passed for nobody, which a demo played at its recorded
+    // pace does not make up and a timedemo leaves out of its times.
+    virtual uint64_t pausedMilliseconds() { return 0; }
 
     // Audio output pulled through `callback`; false when there is no device.
     virtual bool openAudio(const AudioSpec& wanted, AudioCallback callback,

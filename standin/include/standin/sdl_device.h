@@ -39,6 +39,7 @@ class SdlDevice : public Device {
     MouseRead readMouse() override;
     uint32_t ticks() override;
     void sleepMilliseconds(uint32_t ms) override;
+    uint64_t pausedMilliseconds() override;
     bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override;
     void closeAudio() override;
     void soundStarted() override;
