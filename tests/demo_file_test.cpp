@@ -172,18 +172,22 @@ TEST(DemoWriter, RefusesARecordItsReaderWouldRefuse) {
 TEST(DemoPlayer, SaysWhetherTheGameEndedAsRecorded) {
     struct Case {
         std::string recordedEnd;
+        int played; // passes played before the summary
         bool stopped;
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"0123456789abcdef", false,
-         "playback: 0 of 2 passes played; final state 0123456789abcdef, ended as recorded"},
-        {"fedcba9876543210", false,
-         "playback: 0 of 2 passes played; final state 0123456789abcdef, ended elsewhere: "
+        {"0123456789abcdef", 2, false,
+         "playback: 2 of 2 passes played; final state 0123456789abcdef, ended as recorded"},
+        {"fedcba9876543210", 2, false,
+         "playback: 2 of 2 passes played; final state 0123456789abcdef, ended elsewhere: "
          "recorded fedcba9876543210, now 0123456789abcdef"},
-        {"", false, "playback: 0 of 2 passes played; final state 0123456789abcdef"},
-        {"fedcba9876543210", true,
-         "playback: stopped after 0 of 2 passes; final state 0123456789abcdef"},
+        {"", 2, false, "playback: 2 of 2 passes played; final state 0123456789abcdef"},
+        {"fedcba9876543210", 1, true,
+         "playback: stopped after 1 of 2 passes; final state 0123456789abcdef"},
+        // The game never ran (no display): nothing is claimed of its end.
+        {"fedcba9876543210", 0, false,
+         "playback: 0 of 2 passes played; final state 0123456789abcdef"},
     };
     for (const Case& c : cases) {
         Demo demo;
@@ -191,6 +195,8 @@ TEST(DemoPlayer, SaysWhetherTheGameEndedAsRecorded) {
         demo.endState = c.recordedEnd;
         standin::HeadlessDevice headless;
         standin::DemoPlayer player(headless, demo, standin::Pace::Unpaced);
+        for (int pass = 0; pass < c.played; ++pass)
+            player.pumpEvents();
         if (c.stopped)
             player.stop();
         EXPECT_EQ(player.summary(false, "0123456789abcdef"), c.line);

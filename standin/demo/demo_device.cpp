@@ -117,7 +117,9 @@ std::string DemoPlayer::summary(bool timed, const std::string& stateHash) const 
         text += line;
     }
     text += "; final state " + stateHash;
-    if (stopped_ || demo_.endState.empty())
+    // A game that never played a pass (no display, say) ended nowhere: its
+    // state says nothing about the demo.
+    if (stopped_ || demo_.endState.empty() || passes_ == 0)
         return text;
     if (demo_.endState == stateHash)
         return text + ", ended as recorded";
