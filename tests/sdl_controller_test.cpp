@@ -31,35 +31,17 @@ class SdlControllerTest : public ::testing::Test {
         device_.reset();
     }
 
-    // Plugs in a controller in the standard layout; its joystick buttons and
-    // axes are numbered as SDL's controller buttons and axes.
+    // Plugs in a controller in the standard layout.
     SDL_Joystick* plug(int which) {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        desc.name = "virtual pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        EXPECT_TRUE(SDL_IsGameController(index));
-        pads_[which] = SDL_JoystickOpen(index);
-        EXPECT_NE(pads_[which], nullptr) << SDL_GetError();
+        pads_[which] = PlugVirtualPad();
         // A trigger at rest is the joystick axis at its lowest.
         axis(which, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
         axis(which, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
         return pads_[which];
     }
     void unplug(int which) {
-        const SDL_JoystickID id = SDL_JoystickInstanceID(pads_[which]);
-        SDL_JoystickClose(pads_[which]);
+        UnplugVirtualPad(pads_[which]);
         pads_[which] = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id)
-                SDL_JoystickDetachVirtual(i);
     }
     // The pad's state changes; the device reads it at its next look at the
     // events (SDL, left to itself, no longer does).

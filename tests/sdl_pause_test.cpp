@@ -92,17 +92,8 @@ TEST(SdlPauseTest, APadsPauseButtonGoesOn) {
     const std::unique_ptr<standin::SdlDevice> opened = OpenDummySdlDevice("sdl_pause_test");
     ASSERT_NE(opened, nullptr);
     standin::SdlDevice& device = *opened;
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_Joystick* pad = PlugVirtualPad();
+    ASSERT_NE(pad, nullptr);
     std::vector<uint16_t> frame(1024 * 768, 0xFFFF);
     device.present(frame.data(), 1024, 1024, 768);
     device.pumpEvents(); // the device opens the pad
@@ -114,6 +105,5 @@ TEST(SdlPauseTest, APadsPauseButtonGoesOn) {
     });
     device.pumpEvents(); // returns once the game goes on; hangs if the pad is not read
     player.join();
-    SDL_JoystickClose(pad);
-    SDL_JoystickDetachVirtual(index);
+    UnplugVirtualPad(pad);
 }

@@ -5,6 +5,8 @@
 
 #include <standin/sdl_device.h>
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,4 +28,37 @@ inline std::unique_ptr<standin::SdlDevice> OpenDummySdlDevice(const char* progra
         return nullptr;
     }
     return device;
+}
+
+// Plugs in a virtual controller in the standard layout (its joystick
+// buttons and axes numbered as SDL's controller buttons and axes) and opens
+// its joystick; null (and the test failed) when SDL refused.
+inline SDL_Joystick* PlugVirtualPad() {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        ADD_FAILURE() << "no virtual pad: " << SDL_GetError();
+        return nullptr;
+    }
+    EXPECT_TRUE(SDL_IsGameController(index));
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    EXPECT_NE(pad, nullptr) << SDL_GetError();
+    return pad;
+}
+
+// Closes a pad PlugVirtualPad plugged in, and unplugs it.
+inline void UnplugVirtualPad(SDL_Joystick* pad) {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+    SDL_JoystickClose(pad);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id)
+            SDL_JoystickDetachVirtual(i);
 }
