@@ -67,6 +67,7 @@ set(KASTELLON_STANDIN_SOURCES
     standin/src/mixer.cpp
     standin/src/mmio.cpp
     standin/src/pixels.cpp
+    standin/src/player_choices.cpp
     standin/src/win32.cpp
     standin/src/host_files.cpp)
 # What differs below the stand-in between the systems is a part of its own

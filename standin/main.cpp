@@ -258,7 +258,7 @@ int Run(int argc, char** argv) {
     {
         standin::SdlDevice device(program, windowed);
         device.applySettings(chosen);
-        standin::ApplyPictureChoices(chosen, device);
+        standin::ApplyPictureChoices(chosen);
         // A change from outside (the page's dialog) applies at once.
         settings->onChanged([&](const standin::Settings& now) { device.applySettings(now); });
         // Alt+Return's choice is kept for the next start.

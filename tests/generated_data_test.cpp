@@ -57,7 +57,7 @@ TEST_F(GeneratedDataTest, TheHighContrastCrosshairIsDrawnWhereTheNormalOneWas) {
     for (int choice = 0; choice < 2; ++choice) {
         standin::Settings settings;
         settings.highContrastCrosshair = choice == 1;
-        standin::ApplyPictureChoices(settings, device);
+        standin::ApplyPictureChoices(settings);
         LoadImages();
         InitColorKeys();
         std::srand(7);

@@ -84,8 +84,6 @@ class CallLog : public standin::Device {
     void loadingFile() override { log("loadingFile"); }
     void pictureLoaded(const std::string&, IDirectDrawSurface*) override { log("pictureLoaded"); }
     void messageBox(const std::string&, const std::string&) override { log("messageBox"); }
-    int loudness() const override { return log("loudness"), 100; }
-    std::string fileFor(const std::string& name) const override { return log("fileFor"), name; }
 
   private:
     void log(const char* name) const { const_cast<CallLog*>(this)->calls.insert(name); }
@@ -136,8 +134,6 @@ const std::map<std::string, std::function<void(standin::Device&)>>& EveryCall() 
         {"loadingFile", [](standin::Device& d) { d.loadingFile(); }},
         {"pictureLoaded", [](standin::Device& d) { d.pictureLoaded("name", nullptr); }},
         {"messageBox", [](standin::Device& d) { d.messageBox("text", "caption"); }},
-        {"loudness", [](standin::Device& d) { d.loudness(); }},
-        {"fileFor", [](standin::Device& d) { d.fileFor("name"); }},
     };
     return calls;
 }

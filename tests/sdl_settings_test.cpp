@@ -3,6 +3,8 @@
 // game as the left button and the arrow; the defaults they replaced do not.
 #include "sdl_support.h"
 
+#include <standin/player_choices.h>
+
 #include "standin/devices/sdl/sdl_input.h"
 
 #include "standin/settings/settings.h"
@@ -46,7 +48,7 @@ TEST(SdlSettingsTest, ReboundInputsReachTheGameThroughTheDevice) {
         &problems);
     ASSERT_TRUE(problems.empty());
     device.applySettings(file.settings());
-    EXPECT_EQ(device.loudness(), 30);
+    EXPECT_EQ(standin::Loudness(), 30);
     device.readMouse();
 
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
@@ -95,7 +97,7 @@ TEST(SdlSettingsTest, LoudnessKeysStepTheLoudnessAndSayIt) {
         PushKey(SDL_KEYDOWN, step.key);
         PushKey(SDL_KEYUP, step.key);
         device.readKeyboard(keys);
-        EXPECT_EQ(device.loudness(), step.loudness) << SDL_GetScancodeName(step.key);
+        EXPECT_EQ(standin::Loudness(), step.loudness) << SDL_GetScancodeName(step.key);
     }
     EXPECT_EQ(told, (std::vector<int>{95, 100, 100, 90, 80}));
     for (int i = 0; i < 10; ++i) {
@@ -103,7 +105,7 @@ TEST(SdlSettingsTest, LoudnessKeysStepTheLoudnessAndSayIt) {
         PushKey(SDL_KEYUP, SDL_SCANCODE_MINUS);
     }
     device.readKeyboard(keys);
-    EXPECT_EQ(device.loudness(), 0) << "never below silence";
+    EXPECT_EQ(standin::Loudness(), 0) << "never below silence";
 
     const standin::SettingsFile file = standin::SettingsFile::Parse(
         "test.ini", "loudness = 20\nkey_louder = L\nkey_quieter = K\n", nullptr);

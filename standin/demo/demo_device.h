@@ -60,8 +60,6 @@ class WrappingDevice : public Device {
     void messageBox(const std::string& text, const std::string& caption) override {
         inner_.messageBox(text, caption);
     }
-    int loudness() const override { return inner_.loudness(); }
-    std::string fileFor(const std::string& name) const override { return inner_.fileFor(name); }
 
   protected:
     Device& inner_;

@@ -1,7 +1,7 @@
 #include "settings.h"
 #include "settings_place.h"
 
-#include <standin/device.h>
+#include <standin/player_choices.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -263,10 +263,9 @@ std::string SettingsReport(const std::string& where, const SettingsFile& file) {
     return text;
 }
 
-void ApplyPictureChoices(const Settings& settings, Device& device) {
-    device.replaceFile("Bilder/Objekte/Fadenkreuz.bmp",
-                       settings.highContrastCrosshair ? "Bilder/Objekte/Fadenkreuz_Kontrast.bmp"
-                                                      : "");
+void ApplyPictureChoices(const Settings& settings) {
+    ReplaceFile("Bilder/Objekte/Fadenkreuz.bmp",
+                settings.highContrastCrosshair ? "Bilder/Objekte/Fadenkreuz_Kontrast.bmp" : "");
 }
 
 SettingsStore::SettingsStore(const std::string& path, std::vector<std::string>* problems,

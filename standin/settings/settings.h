@@ -21,8 +21,6 @@
 
 namespace standin {
 
-class Device;
-
 // The text of a settings file: its lines, and the settings they give.
 class SettingsFile {
   public:
@@ -54,9 +52,9 @@ class SettingsFile {
     std::vector<int> lineOf_; // per setting, in the table's order
 };
 
-// The pictures a setting chooses: the device hands the game the chosen
+// The pictures a setting chooses: the stand-in hands the game the chosen
 // file when it loads the one it always loads.
-void ApplyPictureChoices(const Settings& settings, Device& device);
+void ApplyPictureChoices(const Settings& settings);
 
 // The settings file a program uses: read once at the start, and rewritten
 // one line at a time when a value changes in the game. When the file cannot

@@ -17,6 +17,7 @@
 #include <bitmap_util.h>
 
 #include <standin/device.h>
+#include <standin/player_choices.h>
 #include <standin/fail.h>
 #include <standin/host_system.h>
 #include <standin/pixel_convert.h>

@@ -26,21 +26,6 @@ void SetCurrentDevice(Device* device) {
     currentDevice = device;
 }
 
-void Device::replaceFile(const std::string& name, const std::string& with) {
-    if (with.empty())
-        replacements_.erase(name);
-    else
-        replacements_[name] = with;
-}
-
-std::string Device::fileFor(const std::string& name) const {
-    auto found = replacements_.find(name);
-    return found == replacements_.end() ? name : found->second;
-}
-
-std::string FileFor(const char* name) {
-    return currentDevice ? currentDevice->fileFor(name) : std::string(name);
-}
 int64_t Device::calendarSeconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();

@@ -6,6 +6,7 @@
 #include <standin/device.h>
 #include <standin/fail.h>
 #include <standin/mixer.h>
+#include <standin/player_choices.h>
 
 #include "ref_counted.h"
 
@@ -207,10 +208,8 @@ class DirectSound final : public standin::RefCounted<IDirectSound> {
         mixer_ = std::make_shared<Mixer>(wanted.rate);
         std::shared_ptr<Mixer> mixer = mixer_;
         device_ = standin::CurrentDevice();
-        // The device outlives its audio output, which it closes first.
-        standin::Device* device = device_;
-        auto render = [mixer, device](int16_t* out, int frames) {
-            mixer->setLoudness(device->loudness());
+        auto render = [mixer](int16_t* out, int frames) {
+            mixer->setLoudness(standin::Loudness());
             return mixer->render(out, static_cast<size_t>(frames));
         };
         if (!device_->openAudio(wanted, render, &obtained))

@@ -1,6 +1,7 @@
 // The SDL device: its parts, one per service, and the few things that take
 // more than one of them (the focus, the full-screen key, message boxes).
 #include <standin/sdl_device.h>
+#include <standin/player_choices.h>
 
 #include "game_reads.h"
 #include "standin/pacing/idle_screen.h"
@@ -186,8 +187,8 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
         }
     } else if (const int step = LoudnessKey(event, d.bindings)) {
         if (!event.key.repeat) {
-            const int now = std::clamp(loudness() + 10 * step, 0, 100);
-            setLoudness(now);
+            const int now = std::clamp(Loudness() + 10 * step, 0, 100);
+            SetLoudness(now);
             if (d.loudnessChanged)
                 d.loudnessChanged(now);
         }
@@ -368,7 +369,7 @@ void SdlDevice::applySettings(const Settings& settings) {
     impl_->words.setBindings(settings.bindings);
     mapper.setMouseSpeed(settings.mouseSpeed);
     mapper.setStick(settings.stickSpeed, settings.stickDeadZone);
-    setLoudness(settings.loudness);
+    SetLoudness(settings.loudness);
     impl_->video.setScaling(settings.scale, settings.filter);
     impl_->bindings = settings.bindings;
 }

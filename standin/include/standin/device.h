@@ -6,10 +6,8 @@
 
 #include <standin/input_reads.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 struct IDirectDrawSurface;
@@ -106,22 +104,6 @@ class Device {
 
     // A modal message box; returns when the player closes it.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
-
-    // What the player chose below the game, the same for every device.
-    // The loudness scales the mixed output: 0 silence .. 100 as mixed; it
-    // may change while sound plays (the audio thread reads it).
-    void setLoudness(int percent) { loudness_ = percent; }
-    // Both are virtual so that a device wrapping another answers with the
-    // wrapped device's choices.
-    virtual int loudness() const { return loudness_; }
-    // A file the stand-in opens in place of another, for the same name the
-    // game asks for (a picture the player chose); "" goes back to the file itself.
-    void replaceFile(const std::string& name, const std::string& with);
-    virtual std::string fileFor(const std::string& name) const;
-
-  private:
-    std::atomic<int> loudness_{100};
-    std::map<std::string, std::string> replacements_;
 };
 
 // The device the stand-in uses; set by main or by a test before WinMain runs.
@@ -130,7 +112,5 @@ Device* CurrentDevice();
 // a large one) is about to be read.
 void LoadingFile();
 void SetCurrentDevice(Device* device);
-// The file to open for `name`: the current device's replacement, or the name.
-std::string FileFor(const char* name);
 
 } // namespace standin
