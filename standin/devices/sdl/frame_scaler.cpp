@@ -50,27 +50,24 @@ void Taps(int source, int target, std::vector<int>* first, std::vector<uint8_t>*
     }
 }
 
-// Taps for sharp pixels: the same as Taps over the source enlarged by
-// nearest neighbour to the next whole multiple of its size (`times`), each
-// tap of that then read back to the source pixel it came from. Two taps in
-// one block are one source pixel, and take no weight.
+// Taps for sharp pixels: Taps over the source enlarged by nearest
+// neighbour to the next whole multiple of its size (`times`), each tap of
+// that read back to the source pixel it came from. Two taps in one block
+// are one source pixel, and take no weight.
 void SharpTaps(int source, int target, std::vector<int>* first, std::vector<uint8_t>* weight) {
     const int times = (target + source - 1) / source;
     if (times <= 1) {
         Taps(source, target, first, weight);
         return;
     }
-    first->resize(size_t(target));
-    weight->resize(size_t(target));
-    const int64_t enlarged = int64_t(source) * times;
-    for (int t = 0; t < target; ++t) {
-        int64_t position = (int64_t(2 * t + 1) * enlarged * 65536) / (2 * int64_t(target)) - 32768;
-        position = std::max<int64_t>(position, 0);
-        const int64_t tap = position >> 16;
-        const int at = int(std::min<int64_t>(tap / times, source - 1));
-        const int next = int(std::min<int64_t>((tap + 1) / times, source - 1));
-        (*first)[size_t(t)] = at;
-        (*weight)[size_t(t)] = next > at ? uint8_t((position >> 9) & 0x7F) : 0;
+    Taps(source * times, target, first, weight);
+    for (size_t t = 0; t < first->size(); ++t) {
+        const int tap = (*first)[t];
+        const int at = std::min(tap / times, source - 1);
+        const int next = std::min((tap + 1) / times, source - 1);
+        (*first)[t] = at;
+        if (next == at)
+            (*weight)[t] = 0;
     }
 }
 
