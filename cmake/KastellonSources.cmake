@@ -61,7 +61,7 @@ set(KASTELLON_STANDIN_SOURCES
     standin/src/c_library.c
     standin/src/changed_rows.cpp
     standin/src/ddraw.cpp
-    standin/src/device.cpp
+    standin/src/services.cpp
     standin/src/dinput.cpp
     standin/src/dsound.cpp
     standin/src/mixer.cpp
@@ -83,7 +83,7 @@ else()
 endif()
 list(TRANSFORM KASTELLON_STANDIN_SOURCES PREPEND ${KASTELLON_ROOT}/)
 
-set(KASTELLON_DEMO_SOURCES ${KASTELLON_ROOT}/standin/demo/demo_device.cpp
+set(KASTELLON_DEMO_SOURCES ${KASTELLON_ROOT}/standin/demo/demo_reads.cpp
                            ${KASTELLON_ROOT}/standin/demo/demo_file.cpp)
 set(KASTELLON_INPUT_SOURCES
     standin/input/bindings.cpp

@@ -7,7 +7,7 @@
 
 #include "standin/settings/settings_place.h"
 #include <standin/host_system.h>
-#include "standin/demo/demo_device.h"
+#include "standin/demo/demo_reads.h"
 #include "standin/pacing/pass_waits.h"
 #include "standin/game_state_hash.h"
 
@@ -157,15 +157,16 @@ struct DemoOptions {
         return mode == Mode::Timedemo ? standin::Pace::Unpaced : standin::Pace::Live;
     }
 
-    // The device the game is given.
-    standin::Device* wrap(standin::Device* device) {
+    // The services the game is given: the device's, with a recorder or a
+    // player in place of its reads and clock.
+    standin::Services wrap(standin::Device& device) {
         if (mode == Mode::Record)
-            recorder = std::make_unique<standin::DemoRecorder>(*device, writer, demo.header.seed);
+            recorder = std::make_unique<standin::DemoRecorder>(device, writer, demo.header.seed);
         else if (mode != Mode::None)
-            player = std::make_unique<standin::DemoPlayer>(*device, demo, pace());
+            player = std::make_unique<standin::DemoPlayer>(device, demo, pace());
         if (recorder)
-            return recorder.get();
-        return player ? static_cast<standin::Device*>(player.get()) : device;
+            return standin::ServicesOf(device, recorder.get());
+        return standin::ServicesOf(device, player.get());
     }
 
     // After the game: the recording named, or the playback's line printed.
@@ -276,9 +277,9 @@ int Run(int argc, char** argv) {
                 std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         });
         device.setPace(demo.pace());
-        standin::SetCurrentDevice(demo.wrap(&device));
+        standin::SetServices(demo.wrap(device));
         result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
-        standin::SetCurrentDevice(nullptr);
+        standin::SetServices({});
         if (!demo.finish(program) && result == 0)
             result = 1;
         settings->onChanged(nullptr);

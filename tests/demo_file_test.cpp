@@ -1,7 +1,7 @@
 // The demo reader's bounds, field by field; a demo cut inside its last line;
 // the writer keeping to what the reader takes and ending with the game
 // state's check; and the player telling whether a demo ended as recorded.
-#include "standin/demo/demo_device.h"
+#include "standin/demo/demo_reads.h"
 #include "standin/demo/demo_file.h"
 
 #include <standin/headless_device.h>

@@ -1,7 +1,7 @@
 // Demos: the C library's random numbers as the GNU C library draws them, a
 // record's line read back as written, and a scripted game recorded and then
 // played back, pass for pass to the same state.
-#include "standin/demo/demo_device.h"
+#include "standin/demo/demo_reads.h"
 #include "standin/game_state_hash.h"
 #include "state/game_state.h"
 
@@ -109,9 +109,9 @@ TEST(DemoTest, TheHeadlessDeviceTakesRecordsAsItsScript) {
 }
 
 // Hands the game's state hash at the start of every pass to a list.
-class HashEachPass : public standin::WrappingDevice {
+class HashEachPass : public standin::WrappingReads {
   public:
-    using WrappingDevice::WrappingDevice;
+    using WrappingReads::WrappingReads;
     void pumpEvents() override {
         hashes.push_back(GameStateHash());
         inner_.pumpEvents();
@@ -160,7 +160,7 @@ void RecordInChild(const std::string& demoPath, const std::string& hashPath) {
             _exit(3);
         standin::DemoRecorder recorder(headless, writer, header.seed);
         HashEachPass hashing(recorder);
-        standin::SetCurrentDevice(&hashing);
+        standin::SetServices(standin::ServicesOf(headless, &hashing));
         WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
         standin::SetCurrentDevice(nullptr);
         hashing.hashes.push_back(GameStateHash());
@@ -192,7 +192,7 @@ TEST(DemoTest, AGameRecordedPlaysBackPassForPass) {
     headless.calendarTime = 5; // the demo's seed counts, not the device's
     standin::DemoPlayer player(headless, demo, standin::Pace::Unpaced);
     HashEachPass hashing(player);
-    standin::SetCurrentDevice(&hashing);
+    standin::SetServices(standin::ServicesOf(headless, &hashing));
     WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
     standin::SetCurrentDevice(nullptr);
     hashing.hashes.push_back(GameStateHash());

@@ -3,7 +3,7 @@
 // making no wait at all.
 #include "support.h"
 
-#include "standin/demo/demo_device.h"
+#include "standin/demo/demo_reads.h"
 #include "standin/game_state_hash.h"
 #include "standin/pacing/pass_waits.h"
 
@@ -49,18 +49,11 @@ TEST(PassWaits, EachPaceMakesItsOwnWaits) {
     }
 }
 
-// A device that answers every call with nothing and writes down its name.
-class CallLog : public standin::Device {
+// Reads that answer every call with nothing and write down its name.
+class CallLog : public standin::ReadsAndClock {
   public:
     std::multiset<std::string> calls;
 
-    bool openVideo(std::string*) override { return log("openVideo"), true; }
-    void desktopSize(int*, int*) override { log("desktopSize"); }
-    bool openDisplay(int, int) override { return log("openDisplay"), true; }
-    void closeDisplay() override { log("closeDisplay"); }
-    void present(const uint16_t*, int, int, int) override { log("present"); }
-    void waitVerticalBlank() override { log("waitVerticalBlank"); }
-    bool pictureShown() override { return log("pictureShown"), true; }
     void pumpEvents() override { log("pumpEvents"); }
     bool takeCloseRequest() override { return log("takeCloseRequest"), false; }
     bool hasFocus() override { return log("hasFocus"), true; }
@@ -74,72 +67,42 @@ class CallLog : public standin::Device {
     uint32_t ticks() override { return log("ticks"), 0; }
     int64_t calendarSeconds() override { return log("calendarSeconds"), 0; }
     void sleepMilliseconds(uint32_t) override { log("sleepMilliseconds"); }
+    void waitVerticalBlank() override { log("waitVerticalBlank"); }
     uint64_t pausedMilliseconds() override { return log("pausedMilliseconds"), 0; }
-    bool openAudio(const standin::AudioSpec&, standin::AudioCallback,
-                   standin::AudioSpec*) override {
-        return log("openAudio"), false;
-    }
-    void closeAudio() override { log("closeAudio"); }
-    void soundStarted() override { log("soundStarted"); }
-    void loadingFile() override { log("loadingFile"); }
-    void pictureLoaded(const std::string&, IDirectDrawSurface*) override { log("pictureLoaded"); }
-    void messageBox(const std::string&, const std::string&) override { log("messageBox"); }
 
   private:
-    void log(const char* name) const { const_cast<CallLog*>(this)->calls.insert(name); }
+    void log(const char* name) { calls.insert(name); }
 };
 
-// Every virtual call of the device interface, by name, made once. The list
-// is checked against device.h itself, so a call added there without a case
-// here fails below.
-const std::map<std::string, std::function<void(standin::Device&)>>& EveryCall() {
-    static const std::map<std::string, std::function<void(standin::Device&)>> calls = {
-        {"openVideo", [](standin::Device& d) { d.openVideo(nullptr); }},
-        {"desktopSize",
-         [](standin::Device& d) {
-             int w, h;
-             d.desktopSize(&w, &h);
-         }},
-        {"openDisplay", [](standin::Device& d) { d.openDisplay(1024, 768); }},
-        {"closeDisplay", [](standin::Device& d) { d.closeDisplay(); }},
-        {"present",
-         [](standin::Device& d) {
-             uint16_t pixel = 0;
-             d.present(&pixel, 1, 1, 1);
-         }},
-        {"waitVerticalBlank", [](standin::Device& d) { d.waitVerticalBlank(); }},
-        {"pictureShown", [](standin::Device& d) { d.pictureShown(); }},
-        {"pumpEvents", [](standin::Device& d) { d.pumpEvents(); }},
-        {"takeCloseRequest", [](standin::Device& d) { d.takeCloseRequest(); }},
-        {"hasFocus", [](standin::Device& d) { d.hasFocus(); }},
-        {"focusLosses", [](standin::Device& d) { d.focusLosses(); }},
-        {"displayLosses", [](standin::Device& d) { d.displayLosses(); }},
+// Every virtual call of the reads and clock, by name, made once. The list
+// is checked against reads_and_clock.h itself, so a call added there
+// without a case here fails below.
+using Call = std::function<void(standin::ReadsAndClock&)>;
+const std::map<std::string, Call>& EveryCall() {
+    static const std::map<std::string, Call> calls = {
+        {"pumpEvents", [](standin::ReadsAndClock& r) { r.pumpEvents(); }},
+        {"takeCloseRequest", [](standin::ReadsAndClock& r) { r.takeCloseRequest(); }},
+        {"hasFocus", [](standin::ReadsAndClock& r) { r.hasFocus(); }},
+        {"focusLosses", [](standin::ReadsAndClock& r) { r.focusLosses(); }},
+        {"displayLosses", [](standin::ReadsAndClock& r) { r.displayLosses(); }},
         {"readKeyboard",
-         [](standin::Device& d) {
+         [](standin::ReadsAndClock& r) {
              uint8_t keys[256];
-             d.readKeyboard(keys);
+             r.readKeyboard(keys);
          }},
-        {"readMouse", [](standin::Device& d) { d.readMouse(); }},
-        {"ticks", [](standin::Device& d) { d.ticks(); }},
-        {"calendarSeconds", [](standin::Device& d) { d.calendarSeconds(); }},
-        {"sleepMilliseconds", [](standin::Device& d) { d.sleepMilliseconds(1); }},
-        {"pausedMilliseconds", [](standin::Device& d) { d.pausedMilliseconds(); }},
-        {"openAudio",
-         [](standin::Device& d) {
-             standin::AudioSpec spec;
-             d.openAudio(spec, nullptr, &spec);
-         }},
-        {"closeAudio", [](standin::Device& d) { d.closeAudio(); }},
-        {"soundStarted", [](standin::Device& d) { d.soundStarted(); }},
-        {"loadingFile", [](standin::Device& d) { d.loadingFile(); }},
-        {"pictureLoaded", [](standin::Device& d) { d.pictureLoaded("name", nullptr); }},
-        {"messageBox", [](standin::Device& d) { d.messageBox("text", "caption"); }},
+        {"readMouse", [](standin::ReadsAndClock& r) { r.readMouse(); }},
+        {"ticks", [](standin::ReadsAndClock& r) { r.ticks(); }},
+        {"calendarSeconds", [](standin::ReadsAndClock& r) { r.calendarSeconds(); }},
+        {"sleepMilliseconds", [](standin::ReadsAndClock& r) { r.sleepMilliseconds(1); }},
+        {"waitVerticalBlank", [](standin::ReadsAndClock& r) { r.waitVerticalBlank(); }},
+        {"pausedMilliseconds", [](standin::ReadsAndClock& r) { r.pausedMilliseconds(); }},
     };
     return calls;
 }
 
-std::set<std::string> VirtualCallsOfDevice() {
-    std::ifstream in(std::string(KASTELLON_TEST_DATA) + "/../../standin/include/standin/device.h");
+std::set<std::string> VirtualCallsOfReads() {
+    std::ifstream in(std::string(KASTELLON_TEST_DATA) +
+                     "/../../standin/include/standin/reads_and_clock.h");
     std::stringstream text;
     text << in.rdbuf();
     const std::string source = text.str();
@@ -147,23 +110,23 @@ std::set<std::string> VirtualCallsOfDevice() {
     const std::regex call(R"(virtual\s+[\w:<>\s\*&]*?\b(\w+)\s*\()");
     for (auto it = std::sregex_iterator(source.begin(), source.end(), call);
          it != std::sregex_iterator(); ++it)
-        if ((*it)[1] != "Device") // the destructor
+        if ((*it)[1] != "ReadsAndClock") // the destructor
             names.insert((*it)[1]);
     return names;
 }
 
-TEST(WrappingDevice, ForwardsEveryCallOfTheInterface) {
+TEST(WrappingReads, ForwardsEveryCallOfTheInterface) {
     std::set<std::string> listed;
     for (const auto& [name, call] : EveryCall())
         listed.insert(name);
-    const std::set<std::string> declared = VirtualCallsOfDevice();
-    ASSERT_FALSE(declared.empty()) << "device.h was not found or read";
-    EXPECT_EQ(listed, declared) << "a call of standin::Device has no case here: add it, and "
-                                   "forward it in WrappingDevice";
+    const std::set<std::string> declared = VirtualCallsOfReads();
+    ASSERT_FALSE(declared.empty()) << "reads_and_clock.h was not found or read";
+    EXPECT_EQ(listed, declared) << "a call of standin::ReadsAndClock has no case here: add it, "
+                                   "and forward it in WrappingReads";
 
     for (const auto& [name, call] : EveryCall()) {
         CallLog inner;
-        standin::WrappingDevice wrapper(inner);
+        standin::WrappingReads wrapper(inner);
         call(wrapper);
         EXPECT_EQ(inner.calls.count(name), 1u) << name << " was not forwarded";
     }
@@ -173,11 +136,11 @@ TEST(WrappingDevice, ForwardsEveryCallOfTheInterface) {
 // pass. Its time passes only while it sleeps and while the player holds it
 // paused: at the start of each pass in `pauses` for five seconds, as the SDL
 // device holds the game under its pause picture.
-class WaitCounter : public standin::WrappingDevice {
+class WaitCounter : public standin::WrappingReads {
   public:
     static constexpr uint64_t kPauseMs = 5000;
 
-    using WrappingDevice::WrappingDevice;
+    using WrappingReads::WrappingReads;
     std::set<int> pauses;
     int blanks = 0, sleeps = 0, clockReads = 0;
     int pass = 0;                        // passes begun (pumpEvents)
@@ -248,7 +211,7 @@ TEST_F(ShippedDemo, ItsTimedemoPlaysToTheRecordedEndWithoutAWait) {
     WaitCounter counter(device);
     counter.pauses = {600};
     standin::DemoPlayer player(counter, demo, Pace::Unpaced, [&] { return counter.now(); });
-    standin::SetCurrentDevice(&player);
+    standin::SetServices(standin::ServicesOf(device, &player));
     RunWinMain();
     EXPECT_EQ(player.passes(), player.recordedPasses());
     EXPECT_EQ(standin::GameStateHashText(), "96f04f81ff7c9ec6");
@@ -270,7 +233,7 @@ TEST_F(ShippedDemo, APlaybackGoesOnAtItsPaceAfterAPause) {
     WaitCounter counter(device);
     counter.pauses = {100, 600};
     standin::DemoPlayer player(counter, demo, Pace::Recorded, [&] { return counter.now(); });
-    standin::SetCurrentDevice(&player);
+    standin::SetServices(standin::ServicesOf(device, &player));
     RunWinMain();
     EXPECT_EQ(player.passes(), player.recordedPasses());
     EXPECT_EQ(standin::GameStateHashText(), "96f04f81ff7c9ec6");
@@ -300,7 +263,7 @@ TEST_F(ShippedDemo, EscapeStopsAPlaybackAndTheLineSaysWhere) {
         if (frame == 200)
             device.tapKey(0x01); // Escape
     };
-    standin::SetCurrentDevice(&player);
+    standin::SetServices(standin::ServicesOf(device, &player));
     const std::optional<int> exitCode = RunWinMain();
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);

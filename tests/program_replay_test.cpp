@@ -13,7 +13,7 @@
 
 #include "support.h"
 
-#include "standin/demo/demo_device.h"
+#include "standin/demo/demo_reads.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -41,7 +41,7 @@ class ProgramReplayTest : public GameTest {
         ASSERT_TRUE(standin::ReadDemoFile(demoPath, &demo, &error)) << error;
         standin::DemoPlayer player(device, demo, standin::Pace::Unpaced);
         if (throughPlayer) {
-            standin::SetCurrentDevice(&player);
+            standin::SetServices(standin::ServicesOf(device, &player));
         } else {
             device.calendarTime = demo.header.seed;
             device.playRecords(demo.records);

@@ -177,6 +177,21 @@ TEST_F(ReliabilityMissingTest, WithoutASoundDeviceOneBoxAndTheGamePlaysSilently)
     EXPECT_FALSE(device.audioOpen());
 }
 
+// The null sound output, in place of the device's, is a machine without a
+// sound device.
+TEST_F(ReliabilityMissingTest, WithTheNullSoundOutputOneBoxAndTheGamePlaysSilently) {
+    standin::Services services = standin::ServicesOf(device);
+    services.sound = nullptr;
+    standin::SetServices(services);
+
+    PlayShortSession();
+
+    EXPECT_EQ(loadedPictures, AllPicturesBut(-1));
+    EXPECT_EQ(loadedSounds, FirstSounds(0));
+    EXPECT_EQ(device.messageBoxes(), std::vector<std::string>{box + "DirectSoundCreate()"});
+    EXPECT_FALSE(device.audioOpen());
+}
+
 // ---- Files that are there but cannot be read ----
 
 enum class Obstacle { Directory, NamedPipe, NoPermission };

@@ -43,4 +43,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   "in 16-bit colour)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A program that supplies no display part gets the null one, which fails as
+// a machine without a display does.
+TEST_F(GameTest, WithTheNullDisplayTheBoxSaysSoAndNothingIsShown) {
+    standin::Services services = standin::ServicesOf(device);
+    services.display = nullptr;
+    standin::SetServices(services);
+    std::optional<int> code = RunWinMain();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+    ASSERT_EQ(device.messageBoxes().size(), 1u);
+    EXPECT_NE(device.messageBoxes()[0].find("cannot start: no display"),
+              std::string::npos)
+        << device.messageBoxes()[0];
+    EXPECT_EQ(device.presentedFrames(), 0);
+    EXPECT_EQ(standin::LiveSurfaceCount(), 0);
+}
+
 } // namespace

@@ -8,7 +8,7 @@
 // Usage: kastellon-headless-demo [--trace | --bench] FILE
 #include <windows.h>
 
-#include "standin/demo/demo_device.h"
+#include "standin/demo/demo_reads.h"
 #include "standin/game_state_hash.h"
 #include "state/game_state.h"
 
@@ -20,9 +20,9 @@
 
 namespace {
 
-class TracePasses : public standin::WrappingDevice {
+class TracePasses : public standin::WrappingReads {
   public:
-    using WrappingDevice::WrappingDevice;
+    using WrappingReads::WrappingReads;
     void pumpEvents() override {
         std::fprintf(stderr,
                      "%d menu %d instructions %d credits %d game %d aim %d %d scroll %d ammo %d "
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     headless.checkFrames = !bench;
     standin::DemoPlayer player(headless, demo, standin::Pace::Unpaced);
     TracePasses tracing(player);
-    standin::SetCurrentDevice(trace ? static_cast<standin::Device*>(&tracing) : &player);
+    standin::SetServices(standin::ServicesOf(
+        headless, trace ? static_cast<standin::ReadsAndClock*>(&tracing) : &player));
     int result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
     standin::SetCurrentDevice(nullptr);
     std::printf("%s\n", player.summary(true, standin::GameStateHashText()).c_str());

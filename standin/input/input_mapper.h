@@ -20,7 +20,7 @@
 #include "pressed_inputs.h"
 #include "touch_source.h"
 
-#include <standin/device.h>
+#include <standin/input_reads.h>
 
 namespace standin {
 

@@ -3,7 +3,7 @@
 // between two reads (PressLatch).
 #pragma once
 
-#include <standin/device.h>
+#include <standin/input_reads.h>
 
 #include <cstdint>
 

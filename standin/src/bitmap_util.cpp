@@ -16,7 +16,7 @@
 // device hears of every picture loaded (it may draw words into it).
 #include <bitmap_util.h>
 
-#include <standin/device.h>
+#include <standin/services.h>
 #include <standin/player_choices.h>
 #include <standin/fail.h>
 #include <standin/host_system.h>
@@ -262,7 +262,6 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW directDraw, LPCSTR name, int 
     }
 
     standin::SetSurfaceName(surface, name);
-    if (standin::Device* device = standin::CurrentDevice())
-        device->pictureLoaded(name, surface);
+    standin::CurrentDisplay().pictureLoaded(name, surface);
     return surface;
 }

@@ -6,7 +6,7 @@
 // surface is restored, and a restored surface holds no picture.
 #include <ddraw.h>
 
-#include <standin/device.h>
+#include <standin/services.h>
 #include <standin/fail.h>
 #include <standin/surface_access.h>
 
@@ -25,20 +25,20 @@ namespace {
 std::vector<BlitRecord>* blitTrace = nullptr;
 int liveSurfaces = 0;
 
-// The display's memory: every loss the device reports begins a new epoch,
+// The display's memory: every loss the reads report begins a new epoch,
 // and a surface whose memory is from an older epoch is lost.
 struct DisplayMemory {
-    Device* device = nullptr;
+    ReadsAndClock* reads = nullptr;
     uint32_t seenLosses = 0;
     uint32_t epoch = 0;
 };
 DisplayMemory displayMemory;
 
 uint32_t DisplayEpoch() {
-    Device* device = CurrentDevice();
-    uint32_t losses = device->displayLosses();
-    if (device != displayMemory.device) {
-        displayMemory.device = device;
+    ReadsAndClock* reads = &CurrentReads();
+    uint32_t losses = reads->displayLosses();
+    if (reads != displayMemory.reads) {
+        displayMemory.reads = reads;
         displayMemory.seenLosses = losses;
     } else if (losses != displayMemory.seenLosses) {
         displayMemory.seenLosses = losses;
@@ -113,7 +113,7 @@ class Surface : public RefCounted<IDirectDrawSurface> {
     // picture can be seen: only the display reads those pixels, and every
     // frame is drawn whole again.
     bool drawsUnseen() const {
-        return kind_ != Kind::Offscreen && !CurrentDevice()->pictureShown();
+        return kind_ != Kind::Offscreen && !CurrentDisplay().pictureShown();
     }
 
     Kind kind_;
@@ -133,7 +133,7 @@ class DirectDraw : public RefCounted<IDirectDraw> {
     ~DirectDraw() override {
         // Releasing DirectDraw hands the display back.
         if (displayOpen_)
-            CurrentDevice()->closeDisplay();
+            CurrentDisplay().closeDisplay();
     }
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
         const DWORD fullscreen =
@@ -150,7 +150,7 @@ class DirectDraw : public RefCounted<IDirectDraw> {
             return DDERR_NOEXCLUSIVEMODE;
         if (bitsPerPixel != 16 || width == 0 || height == 0 || width > 8192 || height > 8192)
             return DDERR_INVALIDMODE;
-        if (!CurrentDevice()->openDisplay(static_cast<int>(width), static_cast<int>(height)))
+        if (!CurrentDisplay().openDisplay(static_cast<int>(width), static_cast<int>(height)))
             return DDERR_INVALIDMODE;
         displayOpen_ = true;
         width_ = static_cast<int>(width);
@@ -294,13 +294,12 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
         return DDERR_INVALIDPARAMS;
     if (lost() || attached_->lost())
         return DDERR_SURFACELOST;
-    Device* device = CurrentDevice();
     if (flags & DDFLIP_WAIT)
-        device->waitVerticalBlank();
+        CurrentReads().waitVerticalBlank();
     // The buffers exchange their memory: the back buffer stays the drawing
     // target and the front shows what was drawn.
     pixels_.swap(attached_->pixels_);
-    device->present(pixels_.data(), width_, width_, height_);
+    CurrentDisplay().present(pixels_.data(), width_, width_, height_);
     return DD_OK;
 }
 
@@ -311,7 +310,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
 HRESULT Surface::Restore() {
     if (!lost())
         return DD_OK;
-    if (!CurrentDevice()->hasFocus())
+    if (!CurrentReads().hasFocus())
         return DDERR_WRONGMODE;
     for (Surface* surface : {this, attached_}) {
         if (!surface)
@@ -415,7 +414,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown
     if (driver || outer)
         standin::Unsupported("DirectDrawCreate", "only the default driver, no outer object");
     std::string error;
-    if (!standin::CurrentDevice()->openVideo(&error))
+    if (!standin::CurrentDisplay().openVideo(&error))
         return DDERR_NODIRECTDRAWHW;
     *directDraw = new standin::DirectDraw();
     return DD_OK;

@@ -4,7 +4,7 @@
 // window losing the focus unacquires them.
 #include <dinput.h>
 
-#include <standin/device.h>
+#include <standin/services.h>
 #include <standin/fail.h>
 #include <standin/input_trace.h>
 
@@ -57,7 +57,7 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
         log("Acquire");
         if (!formatSet_)
             return DIERR_INVALIDPARAM;
-        Device* device = CurrentDevice();
+        ReadsAndClock* device = &CurrentReads();
         noticeFocusLoss(device);
         if (!device->hasFocus())
             return DIERR_OTHERAPPHASPRIO;
@@ -83,7 +83,7 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
         if (!data || size != (keyboard_ ? 256u : sizeof(DIMOUSESTATE)))
             Unsupported("IDirectInputDevice8A::GetDeviceState",
                         "the size must be that of the device's data format");
-        Device* device = CurrentDevice();
+        ReadsAndClock* device = &CurrentReads();
         noticeFocusLoss(device);
         if (inputLost_ || !acquired_) {
             // What the device gathered meanwhile is taken and dropped:
@@ -112,7 +112,7 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
             inputTrace->push_back(std::string(keyboard_ ? "keyboard " : "mouse ") + call);
     }
 
-    void drain(Device* device) {
+    void drain(ReadsAndClock* device) {
         if (keyboard_) {
             uint8_t keys[256];
             device->readKeyboard(keys);
@@ -123,7 +123,7 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
 
     // Every focus loss since the last look unacquires the device, also one
     // that is over by now.
-    void noticeFocusLoss(Device* device) {
+    void noticeFocusLoss(ReadsAndClock* device) {
         uint32_t losses = device->focusLosses();
         if (losses == seenFocusLosses_)
             return;
@@ -138,7 +138,7 @@ class InputDevice : public RefCounted<IDirectInputDevice8A> {
     bool formatSet_ = false;
     bool acquired_ = false;
     bool inputLost_ = false;
-    uint32_t seenFocusLosses_ = CurrentDevice()->focusLosses();
+    uint32_t seenFocusLosses_ = CurrentReads().focusLosses();
 };
 
 class DirectInput : public RefCounted<IDirectInput8A> {

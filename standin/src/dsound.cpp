@@ -3,7 +3,7 @@
 // the output format when they are unlocked.
 #include <dsound.h>
 
-#include <standin/device.h>
+#include <standin/services.h>
 #include <standin/fail.h>
 #include <standin/mixer.h>
 #include <standin/player_choices.h>
@@ -148,7 +148,7 @@ class SoundBuffer final : public standin::RefCounted<IDirectSoundBuffer> {
         if (reserved != 0 || priority != 0)
             return DSERR_INVALIDPARAM;
         mixer_->play(voice_, (flags & DSBPLAY_LOOPING) != 0);
-        standin::CurrentDevice()->soundStarted();
+        standin::CurrentSound().soundStarted();
         return DS_OK;
     }
 
@@ -207,15 +207,15 @@ class DirectSound final : public standin::RefCounted<IDirectSound> {
         standin::AudioSpec obtained;
         mixer_ = std::make_shared<Mixer>(wanted.rate);
         std::shared_ptr<Mixer> mixer = mixer_;
-        device_ = standin::CurrentDevice();
+        output_ = &standin::CurrentSound();
         auto render = [mixer](int16_t* out, int frames) {
             mixer->setLoudness(standin::Loudness());
             return mixer->render(out, static_cast<size_t>(frames));
         };
-        if (!device_->openAudio(wanted, render, &obtained))
+        if (!output_->openAudio(wanted, render, &obtained))
             return false;
         if (obtained.channels != 2) {
-            device_->closeAudio();
+            output_->closeAudio();
             return false;
         }
         mixer_->setOutputRate(obtained.rate);
@@ -278,12 +278,12 @@ class DirectSound final : public standin::RefCounted<IDirectSound> {
         // The buffers may outlive this object; they keep the mixer, but
         // nothing is heard of them once the output is closed.
         if (audioOpen_)
-            device_->closeAudio();
+            output_->closeAudio();
         directSoundAlive = false;
     }
 
     std::shared_ptr<Mixer> mixer_;
-    standin::Device* device_ = nullptr;
+    standin::SoundOutput* output_ = nullptr;
     bool audioOpen_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include <standin/mixer.h>
 
-#include <standin/device.h>
+#include <standin/services.h>
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 // with a four-byte form type).
 #include <mmsystem.h>
 
-#include <standin/device.h>
+#include <standin/services.h>
 #include <standin/fail.h>
 #include <standin/host_system.h>
 

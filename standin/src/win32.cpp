@@ -1,7 +1,7 @@
 // Windows, window classes, the message queue, the tick count and message boxes.
 #include <windows.h>
 
-#include <standin/device.h>
+#include <standin/services.h>
 #include <standin/fail.h>
 #include <standin/message_trace.h>
 
@@ -60,9 +60,9 @@ HWND MainWindow() {
 // Takes the device's pending events; a close request from the system becomes
 // WM_CLOSE for the program's window, as a window manager would send it.
 void PumpDevice() {
-    standin::Device* device = standin::CurrentDevice();
-    device->pumpEvents();
-    if (device->takeCloseRequest()) {
+    standin::ReadsAndClock& reads = standin::CurrentReads();
+    reads.pumpEvents();
+    if (reads.takeCloseRequest()) {
         if (HWND window = MainWindow())
             PostMessage(window, WM_CLOSE, 0, 0);
     }
@@ -153,7 +153,7 @@ int ShowCursor(BOOL show) {
 
 int GetSystemMetrics(int index) {
     int width = 1024, height = 768;
-    standin::CurrentDevice()->desktopSize(&width, &height);
+    standin::CurrentDisplay().desktopSize(&width, &height);
     switch (index) {
     case SM_CXSCREEN:
         return width;
@@ -194,7 +194,7 @@ BOOL GetMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
         standin::Unsupported("GetMessage", "window and message filters are not supported");
     PumpDevice();
     while (!TakeMessage(msg, true)) {
-        standin::CurrentDevice()->sleepMilliseconds(1);
+        standin::CurrentReads().sleepMilliseconds(1);
         PumpDevice();
     }
     Trace("GetMessage", msg);
@@ -238,16 +238,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
 }
 
 DWORD GetTickCount() {
-    return standin::CurrentDevice()->ticks();
+    return standin::CurrentReads().ticks();
 }
 
 void Sleep(DWORD milliseconds) {
-    standin::CurrentDevice()->sleepMilliseconds(milliseconds);
+    standin::CurrentReads().sleepMilliseconds(milliseconds);
 }
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     if (type != MB_OK)
         standin::Unsupported("MessageBoxA", "only MB_OK boxes are supported");
-    standin::CurrentDevice()->messageBox(text ? text : "", caption ? caption : "");
+    standin::CurrentBoxes().messageBox(text ? text : "", caption ? caption : "");
     return IDOK;
 }

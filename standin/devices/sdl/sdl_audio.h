@@ -16,7 +16,7 @@
 // voices do not move while it rests, so nothing is lost.
 #pragma once
 
-#include <standin/device.h>
+#include <standin/sound_output.h>
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "demo_device.h"
+#include "demo_reads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,8 +74,8 @@ uint32_t DemoRecorder::ticks() {
 
 // ---- DemoPlayer ----
 
-DemoPlayer::DemoPlayer(Device& inner, const Demo& demo, Pace pace, WallClock wallClock)
-    : WrappingDevice(inner), demo_(demo), wallClock_(std::move(wallClock)),
+DemoPlayer::DemoPlayer(ReadsAndClock& inner, const Demo& demo, Pace pace, WallClock wallClock)
+    : WrappingReads(inner), demo_(demo), wallClock_(std::move(wallClock)),
       waits_(WaitsOf(pace, PassScreen::Play)), reads_(demo.records) {
     started_ = passStarted_ = gameNow();
     over_ = reads_.over();

@@ -1,11 +1,11 @@
-// Devices that wrap another device to record a game or play one back.
+// The demo recorder and player: parts that stand in for the reads and
+// clock of the device below, which still presents the frames, plays the
+// sound and shows the message boxes.
 //
-// Both keep the narrow Device interface: the wrapped device presents the
-// frames, plays the sound and shows the message boxes, while what the game
-// reads (input, the focus and the losses, the clock, the calendar's seed)
-// passes through the wrapper. The recorder hands every read on unchanged
-// and writes it into a demo; the player answers every read from the demo
-// and reads nothing of the wrapped device's input, so the game takes the
+// What the game reads (input, the focus and the losses, the clock, the
+// calendar's seed) passes through them. The recorder hands every read on
+// unchanged and writes it into a demo; the player answers every read from
+// the demo and reads nothing of the wrapped input, so the game takes the
 // recorded path again, read for read.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "recorded_reads.h"
 #include "standin/pacing/pass_waits.h"
 
-#include <standin/device.h>
+#include <standin/reads_and_clock.h>
 
 #include <chrono>
 #include <functional>
@@ -22,21 +22,13 @@
 
 namespace standin {
 
-// Forwards every call of the device interface to the wrapped device (a test
-// drives each call of device.h through it and fails on one not passed on).
-class WrappingDevice : public Device {
+// Forwards every call of the reads and clock to the wrapped part (a test
+// drives each call of reads_and_clock.h through it and fails on one not
+// passed on).
+class WrappingReads : public ReadsAndClock {
   public:
-    explicit WrappingDevice(Device& inner) : inner_(inner) {}
+    explicit WrappingReads(ReadsAndClock& inner) : inner_(inner) {}
 
-    bool openVideo(std::string* error) override { return inner_.openVideo(error); }
-    void desktopSize(int* width, int* height) override { inner_.desktopSize(width, height); }
-    bool openDisplay(int width, int height) override { return inner_.openDisplay(width, height); }
-    void closeDisplay() override { inner_.closeDisplay(); }
-    void present(const uint16_t* pixels, int pitch, int width, int height) override {
-        inner_.present(pixels, pitch, width, height);
-    }
-    void waitVerticalBlank() override { inner_.waitVerticalBlank(); }
-    bool pictureShown() override { return inner_.pictureShown(); }
     void pumpEvents() override { inner_.pumpEvents(); }
     bool takeCloseRequest() override { return inner_.takeCloseRequest(); }
     bool hasFocus() override { return inner_.hasFocus(); }
@@ -47,31 +39,20 @@ class WrappingDevice : public Device {
     uint32_t ticks() override { return inner_.ticks(); }
     int64_t calendarSeconds() override { return inner_.calendarSeconds(); }
     void sleepMilliseconds(uint32_t ms) override { inner_.sleepMilliseconds(ms); }
+    void waitVerticalBlank() override { inner_.waitVerticalBlank(); }
     uint64_t pausedMilliseconds() override { return inner_.pausedMilliseconds(); }
-    bool openAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec* obtained) override {
-        return inner_.openAudio(wanted, std::move(callback), obtained);
-    }
-    void closeAudio() override { inner_.closeAudio(); }
-    void soundStarted() override { inner_.soundStarted(); }
-    void pictureLoaded(const std::string& name, IDirectDrawSurface* surface) override {
-        inner_.pictureLoaded(name, surface);
-    }
-    void loadingFile() override { inner_.loadingFile(); }
-    void messageBox(const std::string& text, const std::string& caption) override {
-        inner_.messageBox(text, caption);
-    }
 
   protected:
-    Device& inner_;
+    ReadsAndClock& inner_;
 };
 
 // Records what the game reads of the wrapped device into an open demo.
-class DemoRecorder : public WrappingDevice {
+class DemoRecorder : public WrappingReads {
   public:
     // `seed` is what the game's calendar clock gives it (it is in the
     // demo's header).
-    DemoRecorder(Device& inner, DemoWriter& writer, int64_t seed)
-        : WrappingDevice(inner), writer_(writer), seed_(seed) {}
+    DemoRecorder(ReadsAndClock& inner, DemoWriter& writer, int64_t seed)
+        : WrappingReads(inner), writer_(writer), seed_(seed) {}
 
     // Writes the last record and the game state's check at the end
     // (`endState`), and gives the demo its name.
@@ -103,13 +84,13 @@ class DemoRecorder : public WrappingDevice {
 // from where it stood, and a timedemo's times leave the pause out. When the
 // demo runs out, the wrapped device's window is asked to close or its
 // Escape key is pressed, the game is asked to close.
-class DemoPlayer : public WrappingDevice {
+class DemoPlayer : public WrappingReads {
   public:
     using Clock = std::chrono::steady_clock;
     // Where the player reads the time: the steady clock, or a test's own.
     using WallClock = std::function<Clock::time_point()>;
 
-    DemoPlayer(Device& inner, const Demo& demo, Pace pace, WallClock wallClock = Clock::now);
+    DemoPlayer(ReadsAndClock& inner, const Demo& demo, Pace pace, WallClock wallClock = Clock::now);
 
     // Passes played and the demo's own count (its records after the first,
     // which holds what start-up read).
