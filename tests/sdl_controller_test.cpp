@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -21,7 +20,7 @@ class SdlControllerTest : public ::testing::Test {
         // The dummy driver's window never has the keyboard focus, and SDL
         // drops a controller's events while no window of the program has it.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        device_ = OpenDummySdlDevice("sdl_controller_test");
+        device_ = OpenDummySdlDevice("sdl_controller_test", [this] { return now_; });
         ASSERT_NE(device_, nullptr);
     }
     void TearDown() override {
@@ -57,6 +56,10 @@ class SdlControllerTest : public ::testing::Test {
         return keys[code];
     }
 
+    // The device's clock: it moves only when the test says.
+    void pass(int milliseconds) { now_ += std::chrono::milliseconds(milliseconds); }
+
+    std::chrono::steady_clock::time_point now_{std::chrono::seconds(1)};
     std::unique_ptr<standin::SdlDevice> device_;
     SDL_Joystick* pads_[2] = {};
 };
@@ -137,7 +140,7 @@ TEST_F(SdlControllerTest, TheStickMovesTheCrosshairTheTriggerFires) {
     axis(0, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     axis(0, SDL_CONTROLLER_AXIS_LEFTY, -32768);
     device_->readMouse();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pass(50);
     standin::MouseRead read = device_->readMouse();
     EXPECT_GT(read.dx, 0);
     EXPECT_LT(read.dy, 0);
@@ -146,7 +149,7 @@ TEST_F(SdlControllerTest, TheStickMovesTheCrosshairTheTriggerFires) {
     axis(0, SDL_CONTROLLER_AXIS_LEFTX, 0);
     axis(0, SDL_CONTROLLER_AXIS_LEFTY, 0);
     device_->readMouse();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pass(20);
     read = device_->readMouse();
     EXPECT_EQ(read.dx, 0);
     EXPECT_EQ(read.dy, 0);

@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 
-// Null (and the test failed) when the device could not be opened.
-inline std::unique_ptr<standin::SdlDevice> OpenDummySdlDevice(const char* programName) {
+// Null (and the test failed) when the device could not be opened. With
+// `time`, the device's clock reads the test's time.
+inline std::unique_ptr<standin::SdlDevice>
+OpenDummySdlDevice(const char* programName, standin::SdlDevice::TimeSource time = {}) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = std::make_unique<standin::SdlDevice>(programName, true);
+    auto device = std::make_unique<standin::SdlDevice>(programName, true, std::move(time));
     std::string error;
     if (!device->openVideo(&error)) {
         ADD_FAILURE() << "no video with SDL's dummy driver: " << error;

@@ -7,23 +7,25 @@
 namespace standin {
 
 TickPacer::Micros SdlClock::SteadyClock::now() {
-    return std::chrono::duration_cast<TickPacer::Micros>(Steady::now() - start);
+    return std::chrono::duration_cast<TickPacer::Micros>(time() - start);
 }
 
 void SdlClock::SteadyClock::sleepUntil(TickPacer::Micros when) {
-    std::this_thread::sleep_until(start + when);
+    const Steady::duration left = start + when - time();
+    if (left > Steady::duration::zero())
+        std::this_thread::sleep_for(left);
 }
 
 void SdlClock::waitSixtieth() {
     // The first wait, and one that comes more than a whole period late,
     // start the count of blanks afresh from now.
     const auto period = std::chrono::microseconds(1000000 / 60);
-    const Steady::time_point now = Steady::now();
+    const Steady::time_point now = steadyClock_.time();
     if (nextBlank_ == Steady::time_point{} || now > nextBlank_ + period) {
         nextBlank_ = now + period;
         return;
     }
-    std::this_thread::sleep_until(nextBlank_);
+    std::this_thread::sleep_for(nextBlank_ - now);
     nextBlank_ += period;
 }
 

@@ -9,11 +9,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace standin {
 
 class SdlClock {
   public:
+    using Steady = std::chrono::steady_clock;
+    // Where the clock reads the time: the steady clock, or a test's own. Its
+    // waits sleep for as long as the time read says is left.
+    using TimeSource = std::function<Steady::time_point()>;
+
+    explicit SdlClock(TimeSource time = Steady::now) : steadyClock_(std::move(time)) {}
+
     uint32_t ticks() { return static_cast<uint32_t>(pacer_.read()); }
     // The same clock read without pacing: the time input events are stamped on.
     uint32_t now() const { return static_cast<uint32_t>(pacer_.millisecondsNow()); }
@@ -24,9 +32,9 @@ class SdlClock {
     void sleepMilliseconds(uint32_t ms);
     // While the player has paused the game its clock stands still: from
     // standStill() to goOn() no millisecond passes for the game.
-    void standStill() { stoppedAt_ = Steady::now(); }
+    void standStill() { stoppedAt_ = steadyClock_.time(); }
     void goOn() {
-        const Steady::duration stood = Steady::now() - stoppedAt_;
+        const Steady::duration stood = steadyClock_.time() - stoppedAt_;
         steadyClock_.start += stood;
         stoodStill_ += stood;
     }
@@ -36,10 +44,10 @@ class SdlClock {
     }
 
   private:
-    using Steady = std::chrono::steady_clock;
-
     struct SteadyClock : TickPacer::Clock {
-        Steady::time_point start = Steady::now();
+        explicit SteadyClock(TimeSource source) : time(std::move(source)), start(time()) {}
+        TimeSource time;
+        Steady::time_point start;
         TickPacer::Micros now() override;
         void sleepUntil(TickPacer::Micros when) override;
     };

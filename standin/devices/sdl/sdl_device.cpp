@@ -23,8 +23,9 @@
 namespace standin {
 
 struct SdlDevice::Impl {
-    Impl(const std::string& programName, bool startWindowed)
+    Impl(const std::string& programName, bool startWindowed, SdlClock::TimeSource time)
         : programName(programName), video(programName, startWindowed),
+          clock(time ? std::move(time) : SdlClock::Steady::now),
           words(programName, host::StartsWithTouch() ? InputKind::Touch : InputKind::MouseKeys) {}
 
     std::string programName; // prefixes the lines the device prints
@@ -54,8 +55,8 @@ struct SdlDevice::Impl {
     Bindings bindings = Bindings::Defaults(); // for the device's own keys
 };
 
-SdlDevice::SdlDevice(const std::string& programName, bool startWindowed)
-    : impl_(std::make_unique<Impl>(programName, startWindowed)) {}
+SdlDevice::SdlDevice(const std::string& programName, bool startWindowed, TimeSource time)
+    : impl_(std::make_unique<Impl>(programName, startWindowed, std::move(time))) {}
 
 SdlDevice::~SdlDevice() {
     impl_.reset();

@@ -4,6 +4,7 @@
 
 #include <standin/device.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +21,11 @@ class SdlDevice : public Device {
     // programName prefixes the one line printed when no display can be opened.
     // With startWindowed the display opens as a window of the game's size
     // instead of covering the desktop (Alt+Enter still switches).
-    explicit SdlDevice(const std::string& programName, bool startWindowed = false);
+    // `time` is where the device's clock reads the time, when not the steady
+    // clock (a test's own).
+    using TimeSource = std::function<std::chrono::steady_clock::time_point()>;
+    explicit SdlDevice(const std::string& programName, bool startWindowed = false,
+                       TimeSource time = {});
     ~SdlDevice() override;
 
     bool openVideo(std::string* error) override;
