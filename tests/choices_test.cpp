@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +96,38 @@ TEST(ChoicesTest, ThePageAndTheHelpNameEveryRow) {
     EXPECT_EQ(reboundHelp.find("  MouseLeft "), std::string::npos) << reboundHelp;
     EXPECT_EQ(page.front(), '[');
     EXPECT_EQ(page.back(), ']');
+}
+
+// The notes the file and the page show under the mouse's and the
+// controller's headings name every button a row takes, and the page gets
+// the list itself for its choices.
+TEST(ChoicesTest, TheButtonNotesAndListsNameEveryButton) {
+    const std::string page = standin::ChoicesPageScript();
+    const struct {
+        const char* group;
+        const char* row;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Mouse", "mouse_fire", standin::MouseButtonNames()},
+        {"Game controller", "pad_fire", standin::PadButtonNames()},
+    };
+    for (const auto& c : cases) {
+        std::string note;
+        for (const standin::ChoiceGroupRow& group : standin::ChoiceGroups())
+            if (std::string(group.name) == c.group)
+                note = group.note;
+        std::string list;
+        for (const std::string& name : c.names) {
+            EXPECT_NE(note.find(" " + name + (&name == &c.names.back() ? "." : ",")),
+                      std::string::npos)
+                << c.group << "'s note leaves out " << name << ": " << note;
+            list += (list.empty() ? "\"" : ", \"") + name + "\"";
+        }
+        const size_t row = page.find("{\"name\": \"" + std::string(c.row) + "\"");
+        ASSERT_NE(row, std::string::npos) << c.row;
+        EXPECT_EQ(page.find("\"inputs\": [" + list + "]", row), page.find("\"inputs\"", row))
+            << c.row << " does not list every button for the page";
+    }
 }
 
 TEST(ChoicesTest, KeyChordsAreReadFromTheirNames) {

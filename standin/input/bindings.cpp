@@ -167,6 +167,13 @@ bool CodeOf(const Named<Code> (&table)[N], const std::string& name, Code* code) 
     return false;
 }
 
+template <typename Code, size_t N> std::vector<std::string> NamesOf(const Named<Code> (&table)[N]) {
+    std::vector<std::string> names;
+    for (const Named<Code>& entry : table)
+        names.push_back(entry.name);
+    return names;
+}
+
 template <typename Code, size_t N> std::string NameOf(const Named<Code> (&table)[N], Code code) {
     for (const Named<Code>& entry : table)
         if (entry.code == code)
@@ -216,6 +223,14 @@ std::string MouseButtonName(MouseButton button) {
 
 std::string PadButtonName(PadButton button) {
     return NameOf(padNames, button);
+}
+
+std::vector<std::string> MouseButtonNames() {
+    return NamesOf(mouseNames);
+}
+
+std::vector<std::string> PadButtonNames() {
+    return NamesOf(padNames);
 }
 
 } // namespace standin

@@ -51,5 +51,8 @@ bool PadButtonOfName(const std::string& name, PadButton* button);
 std::string KeyName(uint8_t code);
 std::string MouseButtonName(MouseButton button);
 std::string PadButtonName(PadButton button);
+// Every mouse button's and every controller button's name, in their order.
+std::vector<std::string> MouseButtonNames();
+std::vector<std::string> PadButtonNames();
 
 } // namespace standin

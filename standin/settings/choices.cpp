@@ -380,13 +380,22 @@ std::string ChoicesPageScript() {
         for (const std::string& word :
              choice.kind == Kind::Words ? Split(choice.words, '|') : std::vector<std::string>())
             words += (words.empty() ? "" : ", ") + JsonText(word);
+        // Every name a button row takes, for the page's lists.
+        std::string inputs;
+        for (const std::string& input : choice.kind == Kind::MouseButtons ? MouseButtonNames()
+                                        : choice.kind == Kind::PadButtons
+                                            ? PadButtonNames()
+                                            : std::vector<std::string>())
+            inputs += (inputs.empty() ? "" : ", ") + JsonText(input);
         text += "  {\"name\": " + JsonText(choice.name) +
                 ", \"group\": " + JsonText(group ? group->name : "") + ", \"kind\": \"" +
                 kinds[int(choice.kind)] + "\", \"inFile\": " + (InFile(choice) ? "true" : "false") +
+                ", \"groupNote\": " + JsonText(group ? group->note : "") +
                 ", \"default\": " + JsonText(choice.defaultValue) + ", \"words\": [" + words +
-                "], \"low\": " + Number(choice.low) + ", \"high\": " + Number(choice.high) +
-                ", \"step\": " + Number(choice.step) + ", \"help\": " + JsonText(choice.help) +
-                "}" + (&choice == &choices.back() ? "\n" : ",\n");
+                "], \"inputs\": [" + inputs + "], \"low\": " + Number(choice.low) +
+                ", \"high\": " + Number(choice.high) + ", \"step\": " + Number(choice.step) +
+                ", \"help\": " + JsonText(choice.help) + "}" +
+                (&choice == &choices.back() ? "\n" : ",\n");
     }
     return text + "]";
 }
