@@ -24,7 +24,12 @@
 # by default Wine picks its own (OpenGL here). Comparing the two tells the
 # game's own share apart from Wine's drawing. WINE_CSMT=1 switches wined3d's
 # drawing thread on again (Wine's default; see docs/performance.md).
-# Needs Wine, Xvfb and xdotool. Wine is set up by scripts/wine_prefix.sh, as
+# With PERF_DIR set in the environment, perf samples the game's process
+# over the measured stretch (PERF_DIR/NAME.data) and the share of each
+# library in those samples is printed after the build's line (PERF_DIR/NAME.txt
+# keeps the functions too): where the time goes, the game's own code or
+# Wine's drawing.
+# Needs Wine, Xvfb and xdotool (and perf for PERF_DIR). Wine is set up by scripts/wine_prefix.sh, as
 # tests/wine/title_start_quit.sh explains.
 set -e
 SECONDS_PLAYED=$1
@@ -120,7 +125,13 @@ for entry in "$@"; do
     wakes0=$(main_wakes_of "$exe")
     server0=$(ticks_of wineserver)
     start=$(date +%s.%N)
-    sleep "$SECONDS_PLAYED"
+    if [ -n "$PERF_DIR" ]; then
+        mkdir -p "$PERF_DIR"
+        perf record -q -F 499 -g -o "$PERF_DIR/$name.data" \
+            -p "$(pgrep -d, -f "$exe")" -- sleep "$SECONDS_PLAYED" >/dev/null 2>&1 || true
+    else
+        sleep "$SECONDS_PLAYED"
+    fi
     game1=$(ticks_of "$exe")
     main1=$(ticks_of "$exe" main)
     wakes1=$(main_wakes_of "$exe")
@@ -133,6 +144,12 @@ for entry in "$@"; do
         -v k=$((wakes1 - wakes0)) -v hz="$HZ" -v a="$start" -v b="$end" \
         -v screen="${SCREEN:-play}" \
         'BEGIN { w = b - a; printf "%s: game %.1f%% (main thread %.1f%%, %.0f wake-ups a second), wineserver %.1f%% of one core over %.1f s of " screen "\n", n, 100 * g / hz / w, 100 * m / hz / w, k / w, 100 * s / hz / w, w }'
+    if [ -n "$PERF_DIR" ] && [ -f "$PERF_DIR/$name.data" ]; then
+        perf report -i "$PERF_DIR/$name.data" --no-children --sort dso --stdio 2>/dev/null |
+            grep -E '^ +[0-9.]+%' | head -n 8 | sed "s/^/  $name: /"
+        perf report -i "$PERF_DIR/$name.data" --no-children --sort dso,sym --stdio \
+            >"$PERF_DIR/$name.txt" 2>/dev/null || true
+    fi
     kill -KILL "$GAME_PID" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true

@@ -21,6 +21,13 @@
 // loop as fast as the processor goes. Play is untouched: its passes are at
 // least 30 ms apart already, and a pass that handled a message is followed
 // at once by the next.
+//
+// The cursor: the game hides it and reads the mouse's motion, so on a
+// second monitor the hidden cursor would drift off the game's screen, where
+// a click goes to another program and takes the display from the game.
+// While the game's window is in front, the cursor is kept inside it (looked
+// at on PeekMessage, at most once a frame); it is let go when another
+// program's window comes in front and when the game ends.
 #include "tick_yield.h"
 
 #include <mmsystem.h>
@@ -83,6 +90,54 @@ bool InBackground() {
     return front == NULL || GetWindowThreadProcessId(front, NULL) != GetCurrentThreadId();
 }
 
+// Keeps the cursor inside the window of this thread that is in front.
+class CursorFence {
+  public:
+    CursorFence() = default;
+    ~CursorFence() { release(); }
+    CursorFence(const CursorFence&) = delete;
+    CursorFence& operator=(const CursorFence&) = delete;
+
+    void update(DWORD now) {
+        if (looked_ && now - lastLook_ < kFrame)
+            return;
+        looked_ = true;
+        lastLook_ = now;
+        RECT area;
+        if (!GameArea(&area)) {
+            release();
+            return;
+        }
+        RECT clip;
+        if (fenced_ && GetClipCursor(&clip) && EqualRect(&clip, &area))
+            return;
+        fenced_ = ClipCursor(&area) != FALSE;
+    }
+
+    void release() {
+        if (fenced_)
+            ClipCursor(NULL);
+        fenced_ = false;
+    }
+
+  private:
+    // The client area, on the screen, of the window in front when it is one
+    // of this thread's and shown.
+    static bool GameArea(RECT* area) {
+        HWND front = GetForegroundWindow();
+        if (front == NULL || GetWindowThreadProcessId(front, NULL) != GetCurrentThreadId() ||
+            IsIconic(front) || !GetClientRect(front, area) || IsRectEmpty(area))
+            return false;
+        MapWindowPoints(front, NULL, reinterpret_cast<POINT*>(area), 2);
+        return true;
+    }
+
+    bool fenced_ = false;
+    bool looked_ = false;
+    DWORD lastLook_ = 0;
+};
+CursorFence cursorFence;
+
 } // namespace
 
 DWORD KastellonGetTickCount() {
@@ -95,6 +150,7 @@ DWORD KastellonGetTickCount() {
 }
 
 BOOL KastellonPeekMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+    cursorFence.update(GetTickCount());
     if (peekedEmpty && InBackground()) {
         const DWORD since = GetTickCount() - lastEmptyPeek;
         if (since < kFrame && !PeekMessageA(msg, window, filterMin, filterMax, PM_NOREMOVE))

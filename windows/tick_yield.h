@@ -3,7 +3,8 @@
 // a wait that reads the clock in a loop with sleeps instead of spinning, and
 // its PeekMessage goes to KastellonPeekMessage, which keeps a screen loop
 // whose flips fail (the display lost while another program has it) from
-// spinning in the background.
+// spinning in the background, and keeps the hidden cursor inside the game's
+// window while it is in front.
 #pragma once
 
 #include <windows.h>

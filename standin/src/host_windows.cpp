@@ -1,7 +1,9 @@
 // The host part for Windows (host_system.h): paths are UTF-8 in the
 // program and wide in every call to the system, so that a user name with
 // accents works; files are opened in binary mode; a file is replaced in one
-// step by MoveFileExW; the settings live in %APPDATA%\Kastellon. It is
+// step by MoveFileExW; the settings live in %APPDATA%\Kastellon; a close
+// request from the console or from the session ending reaches the game as
+// an interrupt, and the system is held until the run is over. It is
 // built without the stand-in's folder of Windows-named headers, against
 // the system's own, so its header is named by its place.
 #include "../include/standin/host_system.h"
@@ -293,15 +295,86 @@ bool Leads(DWORD which) {
     return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// Ctrl+Break, or the console closing, while the game runs: the program is
-// asked to close as on Ctrl+C (which the C runtime already gives SDL as an
-// interrupt).
+// Set once the run is over and its files are written (MessageOutput::finish);
+// a request that the system follows by ending the program waits for it.
+HANDLE runFinished = nullptr;
+// How long the system lets a console's close and a session's end wait.
+constexpr DWORD kConsoleClosingWait = 4500;
+constexpr DWORD kSessionEndingWait = 4500;
+
+// Hands a request to close to whoever takes an interrupt now: SDL, which
+// turns it into a quit event for the game's loop, or a message box's
+// CloseRequests. False when nobody does (before the window opens).
+bool AskToClose() {
+    const Handler current = std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGINT, current);
+    if (current == SIG_DFL || current == SIG_IGN || current == SIG_ERR)
+        return false;
+    current(SIGINT);
+    return true;
+}
+
+// Ctrl+C and Ctrl+Break in the console the program attached to ask the game
+// to close, as closing its window does. So does the console closing and the
+// user logging off or shutting down, but the system ends the program as
+// soon as this returns: it waits for the run to finish first.
 BOOL WINAPI ConsoleEvent(DWORD event) {
-    if (event == CTRL_BREAK_EVENT) {
-        std::raise(SIGINT);
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        return AskToClose();
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        if (!AskToClose())
+            return FALSE;
+        WaitForSingleObject(runFinished, kConsoleClosingWait);
         return TRUE;
+    default:
+        return FALSE;
     }
-    return FALSE;
+}
+
+// A program with a window hears of the session ending through its windows:
+// a hidden one, on a thread of its own so that it answers while the game's
+// loop is busy, asks the game to close and holds the system until the run
+// is over.
+LRESULT CALLBACK SessionWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QUERYENDSESSION)
+        return TRUE;
+    if (message == WM_ENDSESSION) {
+        if (wParam && AskToClose())
+            WaitForSingleObject(runFinished, kSessionEndingWait);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+DWORD WINAPI WatchSession(void*) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = SessionWindow;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"Kastellon session";
+    if (!RegisterClassW(&windowClass) ||
+        !CreateWindowExW(0, windowClass.lpszClassName, windowClass.lpszClassName, WS_OVERLAPPED, 0,
+                         0, 0, 0, nullptr, nullptr, instance, nullptr))
+        return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
+// Listens for the console's events and the session's end for the rest of
+// the process (the handlers may run while the program ends).
+void WatchCloseRequests() {
+    if (runFinished)
+        return;
+    runFinished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(ConsoleEvent, TRUE);
+    if (HANDLE thread = CreateThread(nullptr, 0, WatchSession, nullptr, 0, nullptr))
+        CloseHandle(thread);
 }
 
 } // namespace
@@ -329,7 +402,7 @@ MessageOutput::MessageOutput(std::string caption) : caption_(std::move(caption))
             }
         }
     }
-    SetConsoleCtrlHandler(ConsoleEvent, TRUE);
+    WatchCloseRequests();
 }
 
 MessageOutput::~MessageOutput() {
@@ -340,9 +413,12 @@ int MessageOutput::finish(int status) {
     if (finished_)
         return status;
     finished_ = true;
-    SetConsoleCtrlHandler(ConsoleEvent, FALSE);
     std::fflush(stdout);
     std::fflush(stderr);
+    // Whatever waits for the end of the run (the console closing, the
+    // session ending) may let the system end the program now.
+    if (runFinished)
+        SetEvent(runFinished);
     if (collected_.empty())
         return status;
     std::string text;

@@ -5,7 +5,10 @@
 //     the menus run as fast as the game asks.
 //   - With another program's window in front, the loop waits for a message
 //     up to the end of each 30 ms frame instead of spinning.
-// Prints what it counted; exit code 0 when both hold, 1 otherwise.
+// And the cursor the game hides is kept inside the game's window while it is
+// in front (a click cannot land on another monitor), and let go while
+// another program's window is.
+// Prints what it counted; exit code 0 when all hold, 1 otherwise.
 #include "../tick_yield.h"
 
 #include <atomic>
@@ -66,6 +69,22 @@ bool InFront(HWND window) {
     return GetForegroundWindow() == window;
 }
 
+// Where the cursor may go now, and the window's client area on the screen.
+RECT CursorClip() {
+    RECT clip = {};
+    GetClipCursor(&clip);
+    return clip;
+}
+RECT ScreenArea(HWND window) {
+    RECT area;
+    GetClientRect(window, &area);
+    MapWindowPoints(window, NULL, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+void PrintRect(const char* what, const RECT& rect) {
+    std::printf("%s: %ld,%ld to %ld,%ld\n", what, rect.left, rect.top, rect.right, rect.bottom);
+}
+
 } // namespace
 
 int main() {
@@ -83,6 +102,8 @@ int main() {
         return 1;
     }
     const int inFront = EmptyPeeksIn(300);
+    const RECT area = ScreenArea(game);
+    const RECT clipInFront = CursorClip();
 
     frontReady = CreateEventA(NULL, TRUE, FALSE, NULL);
     HANDLE thread = CreateThread(NULL, 0, FrontThread, NULL, 0, NULL);
@@ -93,6 +114,7 @@ int main() {
         return 1;
     }
     const int behind = EmptyPeeksIn(600);
+    const RECT clipBehind = CursorClip();
     frontStop = true;
     WaitForSingleObject(thread, 5000);
 
@@ -102,7 +124,16 @@ int main() {
     // makes thousands).
     std::printf("empty peeks: %d in 300 ms in front, %d in 600 ms behind another window\n", inFront,
                 behind);
-    const bool ok = inFront > 100 && behind < 100;
+    PrintRect("the game's window", area);
+    PrintRect("the cursor's clip in front", clipInFront);
+    PrintRect("the cursor's clip behind", clipBehind);
+    const bool fenced = EqualRect(&clipInFront, &area) != FALSE;
+    const bool free = !EqualRect(&clipBehind, &area) &&
+                      clipBehind.right - clipBehind.left >= GetSystemMetrics(SM_CXSCREEN) &&
+                      clipBehind.bottom - clipBehind.top >= GetSystemMetrics(SM_CYSCREEN);
+    std::printf("the cursor is %skept in the window in front, %slet go behind\n",
+                fenced ? "" : "NOT ", free ? "" : "NOT ");
+    const bool ok = inFront > 100 && behind < 100 && fenced && free;
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

@@ -95,6 +95,13 @@ class CloseRequests {
 // prints into the console of the command prompt that started it, and one
 // started from the desktop shows the lines of a failed run in a box at the
 // end (finish with a non-zero status).
+// On Windows it also hears, for the whole run, the requests to close that
+// come from outside: Ctrl+C, Ctrl+Break and the closing of that console,
+// and the user logging off or shutting down. Each is handed on as an
+// interrupt (SDL makes it the quit event its window's close gives), and
+// where the system ends the program once it is answered, the answer waits
+// (a few seconds at most) until finish is called, so that what the run
+// writes at its end is whole.
 class MessageOutput {
   public:
     explicit MessageOutput(std::string caption);
