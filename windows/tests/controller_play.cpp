@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include "shell/shell.h"
-#include "standin/demo/demo_device.h"
 #include "state/game_state.h"
 
 #include <standin/device.h>
@@ -27,15 +26,23 @@ namespace {
 // Frames (presents) at which the pad moves, and the end.
 constexpr int kPlug = 2, kPush = 5, kRest = 35, kPull = 40, kLetGo = 48, kEnd = 56;
 
-// Drives the pad frame by frame from the game's presents, and notes what
-// the game's state shows.
-class PadPlayer : public standin::WrappingDevice {
+// Stands in for the device's display: drives the pad frame by frame from
+// the game's presents, and notes what the game's state shows.
+class PadPlayer : public standin::Display {
   public:
-    using WrappingDevice::WrappingDevice;
+    explicit PadPlayer(standin::Display& inner) : inner_(inner) {}
 
+    bool openVideo(std::string* error) override { return inner_.openVideo(error); }
+    void desktopSize(int* width, int* height) override { inner_.desktopSize(width, height); }
+    bool openDisplay(int width, int height) override { return inner_.openDisplay(width, height); }
+    void closeDisplay() override { inner_.closeDisplay(); }
     void present(const uint16_t* pixels, int pitch, int width, int height) override {
         inner_.present(pixels, pitch, width, height);
         step(++frames_);
+    }
+    bool pictureShown() override { return inner_.pictureShown(); }
+    void pictureLoaded(const std::string& name, IDirectDrawSurface* surface) override {
+        inner_.pictureLoaded(name, surface);
     }
 
     bool plugged = false;
@@ -91,6 +98,7 @@ class PadPlayer : public standin::WrappingDevice {
         SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
     }
 
+    standin::Display& inner_;
     int frames_ = 0;
     SDL_Joystick* pad_ = nullptr;
 };
@@ -104,11 +112,13 @@ int main() {
 
     standin::SdlDevice device("kastellon_controller_play", true);
     PadPlayer pad(device);
-    standin::SetCurrentDevice(&pad);
+    standin::Services services = standin::ServicesOf(device);
+    services.display = &pad;
+    standin::SetServices(services);
     menuActive = 0; // straight into play
     gameRunning = 1;
     const int result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
-    standin::SetCurrentDevice(nullptr);
+    standin::SetServices({});
 
     std::printf("game ended with %d; crosshair %d,%d -> %d,%d; shots %d -> %d\n", result,
                 pad.startX, pad.startY, pad.movedX, pad.movedY, pad.ammoBefore, pad.ammoAfter);
