@@ -18,10 +18,34 @@
 #
 #   scripts/soak.sh --timedemo [SECONDS]
 #
+# With --page, the same in the browser: the shipped demo played with
+# "?timedemo" in a loop in one tab of Debian's chromium (headless) for
+# SECONDS (default 600), the page built by scripts/web.sh (or the folder
+# KASTELLON_PAGE names); every run must end as recorded. The program's
+# WebAssembly memory, the tab's JavaScript heap and chromium's resident
+# memory are sampled (tests/web/soak.mjs); the first, last and largest are
+# printed.
+#
+#   scripts/soak.sh --page [SECONDS]
+#
 # KASTELLON_SOAK_SEED picks another player. Builds into build-sanitize and
 # build (KASTELLON_SANITIZE_BUILD, KASTELLON_BUILD to change). Needs valgrind.
 set -e
 cd "$(dirname "$0")/.."
+if [ "$1" = --page ]; then
+    seconds=${2:-600}
+    case "$seconds" in '' | *[!0-9]*) echo "soak.sh: --page takes seconds" >&2; exit 2 ;; esac
+    command -v node >/dev/null && command -v npm >/dev/null || {
+        echo "soak.sh: --page needs node and npm" >&2
+        exit 2
+    }
+    page=${KASTELLON_PAGE:-$(sh scripts/web.sh)}
+    [ -f "$page/kastellon.js" ] || { echo "soak.sh: no page in $page" >&2; exit 2; }
+    [ -d tests/web/node_modules ] ||
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >&2)
+    echo "== the shipped demo's timedemo in the page in a loop for $seconds s"
+    exec node tests/web/soak.mjs "$page" data/demos/whole-game.kdemo "$seconds"
+fi
 if [ "$1" = --timedemo ]; then
     seconds=${2:-600}
     case "$seconds" in '' | *[!0-9]*) echo "soak.sh: --timedemo takes seconds" >&2; exit 2 ;; esac

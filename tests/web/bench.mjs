@@ -133,12 +133,20 @@ async function idleGame(browser, read) {
   return share;
 }
 
-// Records when each frame reaches the canvas, from the page's first script on.
+// Records when each frame reaches the canvas, from the page's first script
+// on, and when the first write reached the picture's last row: the page
+// writes its first frame in bands of rows, from the top, so that is when the
+// first title frame is whole.
 const recordFrames = () => {
   window.benchFrames = [];
+  window.benchFirstWhole = 0;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.benchFrames.push(performance.now());
+    const now = performance.now();
+    window.benchFrames.push(now);
+    const image = args[0];
+    const bottom = args.length >= 7 ? args[4] + args[6] : image.height;
+    if (!window.benchFirstWhole && bottom >= image.height) window.benchFirstWhole = now;
     return put.apply(this, args);
   };
 };
@@ -162,8 +170,8 @@ async function main() {
       const page = await context.newPage();
       await page.evaluateOnNewDocument(recordFrames);
       await page.goto(`${url}?nosw`, { waitUntil: 'load' });
-      await page.waitForFunction(() => window.benchFrames.length > 0, { timeout: 30000 });
-      firstFrames.push(await page.evaluate(() => window.benchFrames[0]));
+      await page.waitForFunction(() => window.benchFirstWhole > 0, { timeout: 30000 });
+      firstFrames.push(await page.evaluate(() => window.benchFirstWhole));
       await context.close();
     }
     firstFrames.sort((a, b) => a - b);
@@ -190,9 +198,9 @@ async function main() {
         if (entry) entry.end = Date.now() - origin;
       });
       await page.goto(`${url}?nosw`, { waitUntil: 'load' });
-      await page.waitForFunction(() => window.benchFrames.length > 0, { timeout: 30000 });
+      await page.waitForFunction(() => window.benchFirstWhole > 0, { timeout: 30000 });
       result.downloads = [...seen.values()].filter((d) => d.end !== undefined);
-      result.downloadsFirstFrameMs = await page.evaluate(() => window.benchFrames[0]);
+      result.downloadsFirstFrameMs = await page.evaluate(() => window.benchFirstWhole);
       await context.close();
     }
 

@@ -7,7 +7,9 @@
 // (docs/performance.md says how).
 //
 // node profile_load.mjs URL [RATE] [SETTLE_MS]   (URL: the served page, ?nosw)
-// Prints a plain summary.
+// Prints a plain summary. KASTELLON_CHROMIUM_FLAGS adds flags to chromium's
+// (for instance "--js-flags=--no-wasm-lazy-compilation", to see what
+// compiling each WebAssembly function at its first call costs the load).
 import puppeteer from 'puppeteer-core';
 
 const [url, rateArg, settleArg] = process.argv.slice(2);
@@ -18,7 +20,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const browser = await puppeteer.launch({
   executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
+  args: [...(process.env.KASTELLON_CHROMIUM_FLAGS || '').split(' ').filter(Boolean), '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
   defaultViewport: { width: 1024, height: 820 },
 });
 try {
@@ -32,8 +34,11 @@ try {
     }).observe({ entryTypes: ['longtask'] });
     window.firstFrame = 0;
     const put = CanvasRenderingContext2D.prototype.putImageData;
+    // The first frame is whole when a write reaches its last row (the page
+    // writes it in bands of rows, from the top).
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (!window.firstFrame) window.firstFrame = performance.now();
+      const bottom = args.length >= 7 ? args[4] + args[6] : args[0].height;
+      if (!window.firstFrame && bottom >= args[0].height) window.firstFrame = performance.now();
       return put.apply(this, args);
     };
   });

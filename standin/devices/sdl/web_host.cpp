@@ -48,6 +48,18 @@ EM_JS(void, kastellon_sleep, (unsigned int ms), {
 });
 // clang-format on
 
+namespace {
+
+// When the page last ran (the program handed control back to the browser):
+// at first, when the program started (its first steps count as loading).
+double lastPageRun = emscripten_get_now();
+
+void PageRan() {
+    lastPageRun = emscripten_get_now();
+}
+
+} // namespace
+
 extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
     if (!wanted || wanted->tv_sec < 0 || wanted->tv_nsec < 0 || wanted->tv_nsec >= 1000000000L) {
         errno = EINVAL;
@@ -59,10 +71,26 @@ extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
     if (whole < ms)
         whole++;
     kastellon_sleep(whole);
+    PageRan();
     if (left)
         left->tv_sec = 0, left->tv_nsec = 0;
     return 0;
 }
+
+// The canvas's drawing context, made once for the canvas the page gives
+// (kastellon_put_frame writes through it). Returns 0 without one.
+// clang-format off
+EM_JS(int, kastellon_canvas_context, (), {
+    var canvas = Module['canvas'];
+    if (!canvas)
+        return 0;
+    if (Module['kastellonCanvas'] !== canvas) {
+        Module['kastellonContext'] = canvas.getContext('2d');
+        Module['kastellonCanvas'] = canvas;
+    }
+    return Module['kastellonContext'] ? 1 : 0;
+});
+// clang-format on
 
 // The canvas takes 8-bit RGBA. Through SDL (its renderer or the window's
 // surface) a frame is converted to 32 bits and then copied and made opaque
@@ -77,10 +105,8 @@ EM_JS(int, kastellon_put_frame, (const uint8_t* rgba, int width, int height, int
     if (!canvas)
         return 0;
     var fresh = Module['kastellonCanvas'] !== canvas;
-    if (fresh) {
-        Module['kastellonContext'] = canvas.getContext('2d');
-        Module['kastellonCanvas'] = canvas;
-    }
+    if (fresh)
+        kastellon_canvas_context();
     var context = Module['kastellonContext'];
     if (!context)
         return 0;
@@ -240,15 +266,53 @@ struct ShownFrame {
 
 ShownFrame shown;
 
-// When the page last ran while the program loads: at first, when the
-// program started (its first steps before the first file count too).
-double lastPageRun = emscripten_get_now();
+// A frame written whole (the first, or the first after the tab was hidden)
+// is widened and written this many rows at a time, the page let run between
+// them: the whole 1024 x 768 frame in one piece was a long task of its own
+// on a slow phone.
+constexpr int kWholeFrameRows = 128;
+
+// Widens and writes a frame whole, a band of rows at a time.
+bool PresentWhole(const uint16_t* pixels, int pitch, int width, int height) {
+    // The frame stays in place meanwhile: the page's own tasks run no game
+    // code, and what was composed before the first band runs apart from it.
+    LetPageRun();
+    for (int top = 0; top < height; top += kWholeFrameRows) {
+        const int bottom = top + kWholeFrameRows < height ? top + kWholeFrameRows : height;
+        for (int y = top; y < bottom; ++y) {
+            shown.rows.keep(y);
+            ExpandToRgbaBytes(pixels + static_cast<size_t>(y) * pitch,
+                              shown.rgba.data() + static_cast<size_t>(y) * width, width);
+        }
+        if (!kastellon_put_frame(reinterpret_cast<const uint8_t*>(shown.rgba.data()), width, height,
+                                 top, bottom - top)) {
+            shown.onCanvas = false;
+            return false;
+        }
+        LetPageRun();
+    }
+    shown.onCanvas = true;
+    return true;
+}
 
 } // namespace
 
 SDL_Window* CreateGameWindow(int width, int height, int, int, bool, bool* fullscreenLater) {
     *fullscreenLater = false;
-    return SDL_CreateWindow("Kastellon", 0, 0, width, height, 0);
+    // The program's start up to here (the settings, SDL's own start) and the
+    // window apart from each other: the first calls of each part of the code
+    // compile it, so the start is longer in the page than its work.
+    LetPageRun();
+    SDL_Window* window = SDL_CreateWindow("Kastellon", 0, 0, width, height, 0);
+    if (window) {
+        // What the first frame needs besides its pixels, made now, where
+        // the page may run after it: the canvas's drawing context and the
+        // kept frame (a few megabytes of memory touched for the first time).
+        kastellon_canvas_context();
+        shown.resize(width, height);
+        LetPageRun();
+    }
+    return window;
 }
 
 bool PresentDirect(const uint16_t* pixels, int pitch, int width, int height, bool* unchanged) {
@@ -265,9 +329,11 @@ bool PresentDirect(const uint16_t* pixels, int pitch, int width, int height, boo
         shown.resize(width, height);
     const bool whole = !shown.onCanvas;
     *unchanged = !shown.rows.compare(pixels, pitch);
-    const RowBand band = whole ? RowBand{0, height} : shown.rows.band();
+    if (whole)
+        return PresentWhole(pixels, pitch, width, height);
+    const RowBand band = shown.rows.band();
     for (int y = band.top; y < band.bottom; ++y) {
-        if (!whole && !shown.rows.changed(y))
+        if (!shown.rows.changed(y))
             continue;
         shown.rows.keep(y);
         ExpandToRgbaBytes(pixels + static_cast<size_t>(y) * pitch,
@@ -299,6 +365,7 @@ void WaitForInput(bool controllersOpen) {
     // gamepadconnected event.
     constexpr int kReadControllersMs = 16;
     kastellon_wait_for_input(controllersOpen ? kReadControllersMs : 0);
+    PageRan();
 }
 
 bool MotionInPicturePixels() {
@@ -322,7 +389,7 @@ void LetPageRun() {
     if (now - lastPageRun < 8.0)
         return;
     kastellon_sleep(0);
-    lastPageRun = emscripten_get_now();
+    PageRan();
 }
 
 uint64_t PacerMargin() {
