@@ -604,6 +604,12 @@ async function keyboard(url) {
       'stick_dead_zone 0..29000/100=8000', ranges);
   check('the loudness slider shows its default number', await page.evaluate(() =>
     document.getElementById('loudness-shown').textContent) === '100');
+  // So are the buttons the lists offer and the controller's names.
+  const buttons = await page.evaluate(() => [...document.getElementById('set-mouse_fire').options]
+    .map((o) => o.text).join(', ') + ' | ' + document.getElementById('pad-names').textContent);
+  check('the dialog\'s button lists and names are the game\'s',
+    buttons.startsWith('MouseLeft, MouseMiddle, MouseRight, MouseX1, MouseX2 | Controller buttons: A, B,') &&
+      buttons.includes(' Guide, ') && buttons.includes('RightTrigger, separated by commas.'), buttons);
   await page.evaluate(() => {
     const set = (id, value, type) => {
       const e = document.getElementById(id);
