@@ -17,47 +17,16 @@
 //
 // node bench.mjs PAGE_DIR BENCH_DIR LOADS PLAY_SECONDS
 // Prints one JSON object.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, processTree, serve, sleep } from './page_support.mjs';
 
 const [pageDir, benchDir, loadsArg, playArg] = process.argv.slice(2);
 const loads = Number(loadsArg || 5);
 const playSeconds = Number(playArg || 10);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kastellon-bench-web-'));
 
-function serve(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', dir], { stdio: ['ignore', 'pipe', 'ignore'] });
-    let seen = '';
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const m = /port (\d+)/.exec(seen);
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
-    });
-    server.on('exit', (code) => reject(new Error(`web server ended (${code})`)));
-  });
-}
-
-// Every process of the browser: the one started and its descendants.
-function processTree(root) {
-  const children = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(pid));
-    } catch (_) { /* ended meanwhile */ }
-  }
-  const all = [root];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) || []));
-  return all;
-}
 // Processor time (user + system) of each of those processes, in seconds.
 function cpuSeconds(pids) {
   const tick = 100; // USER_HZ on Linux
@@ -153,12 +122,8 @@ const recordFrames = () => {
 
 async function main() {
   const { server, url } = await serve(pageDir);
-  const browser = await puppeteer.launch({
-    executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: path.join(work, 'profile'),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  const browser = await launchChromium(work, {
+    flags: ['--disable-quic'],
     defaultViewport: { width: 1024, height: 820 },
   });
   const result = {};

@@ -10,11 +10,10 @@
 // SECONDS each (default 3 and 8); prints medians.
 //
 // node gamepad_cost.mjs PAGE_DIR [ROUNDS] [SECONDS]
-import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, sleep } from './page_support.mjs';
+import { launchChromium, processTree, serve, sleep } from './page_support.mjs';
 
 const [pageDir, roundsText, secondsText] = process.argv.slice(2);
 if (!pageDir) {
@@ -26,20 +25,6 @@ const seconds = Number(secondsText || 8);
 
 // Processor seconds (user + system) of the browser's processes, and of its
 // threads named Gamepad*, read from /proc.
-function processTree(root) {
-  const children = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(pid));
-    } catch (_) { /* ended meanwhile */ }
-  }
-  const all = [root];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) || []));
-  return all;
-}
 const ticks = (stat) => {
   const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
   return (Number(f[11]) + Number(f[12])) / 100;
@@ -71,14 +56,7 @@ const withoutGamepads = () => {
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kastellon-gamepad-cost-'));
 const served = await serve(pageDir);
-const browser = await puppeteer.launch({
-  executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: path.join(work, 'profile'),
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  defaultViewport: { width: 1024, height: 820 },
-});
+const browser = await launchChromium(work, { defaultViewport: { width: 1024, height: 820 } });
 const results = { with: [], without: [] };
 try {
   for (let round = 0; round < rounds; ++round) {

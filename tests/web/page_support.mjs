@@ -1,8 +1,10 @@
-// What the page tests share: a local web server for the built page, the
-// canvas read as a PPM picture, and the end-to-end probe's checks on it.
+// What the page tests and the page's measuring scripts share: a local web
+// server for the built page, the browser they measure in and its processes,
+// the canvas read as a PPM picture, and the end-to-end probe's checks on it.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import puppeteer from 'puppeteer-core';
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -21,6 +23,38 @@ export function serve(dir) {
     server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${seen}`)));
     setTimeout(() => reject(new Error('the web server did not start')), 10000);
   });
+}
+
+// Debian's chromium (or KASTELLON_CHROMIUM), headless, its profile in the
+// folder `work`, without the browser's own traffic in the background, as
+// the measuring scripts start it; `flags` are more command-line switches,
+// `options` more of puppeteer's launch options (a viewport).
+export function launchChromium(work, { flags = [], ...options } = {}) {
+  return puppeteer.launch({
+    executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: path.join(work, 'profile'),
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', ...flags],
+    ...options,
+  });
+}
+
+// Every process of the browser: the one started (`root`) and its
+// descendants, read from /proc.
+export function processTree(root) {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(pid));
+    } catch (_) { /* ended meanwhile */ }
+  }
+  const all = [root];
+  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) || []));
+  return all;
 }
 
 // The canvas of `page` as a PPM picture in `file`, read from its 2D context.

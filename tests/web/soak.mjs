@@ -7,11 +7,10 @@
 // all of chromium's processes. Prints a line every few runs and a summary.
 //
 // node soak.mjs PAGE_DIR DEMO SECONDS
-import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, sleep } from './page_support.mjs';
+import { launchChromium, processTree, serve, sleep } from './page_support.mjs';
 
 const [pageDir, demo, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText);
@@ -24,17 +23,7 @@ const demoName = path.basename(demo);
 
 // Resident memory (VmRSS) of the browser's processes, in MB.
 function residentMb(root) {
-  const children = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(pid));
-    } catch (_) { /* ended meanwhile */ }
-  }
-  const all = [root];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) || []));
+  const all = processTree(root);
   let kb = 0;
   for (const pid of all) {
     try {
@@ -47,13 +36,7 @@ function residentMb(root) {
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kastellon-soak-web-'));
 const served = await serve(pageDir);
-const browser = await puppeteer.launch({
-  executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: path.join(work, 'profile'),
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium(work);
 const mb = (bytes) => bytes / (1024 * 1024);
 const fmt = (x) => x.toFixed(1);
 let failed = '';

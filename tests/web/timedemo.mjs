@@ -3,11 +3,10 @@
 // program printed (the same as the desktop's --timedemo). Debian's chromium,
 // headless, through puppeteer-core.
 // Usage: node timedemo.mjs PAGE_DIR DEMO [RUNS]
-import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve } from './page_support.mjs';
+import { launchChromium, serve } from './page_support.mjs';
 
 const [pageDir, demo, runsText] = process.argv.slice(2);
 if (!pageDir || !demo) {
@@ -17,13 +16,7 @@ if (!pageDir || !demo) {
 const runs = Number(runsText || 1);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kastellon-timedemo-'));
 const served = await serve(pageDir);
-const browser = await puppeteer.launch({
-  executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: path.join(work, 'profile'),
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium(work);
 let failed = false;
 try {
   const page = await browser.newPage();

@@ -13,10 +13,10 @@
 // lengthen them; their sum, not their spread, is what a slow phone pays.
 //
 // node trace_load.mjs URL [LOADS] [SETTLE_MS]   (URL: the served page, ?nosw)
-import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { launchChromium, sleep } from './page_support.mjs';
 
 const [url, loadsArg, settleArg] = process.argv.slice(2);
 if (!url) {
@@ -26,7 +26,6 @@ if (!url) {
 const loads = Number(loadsArg || 3);
 const settle = Number(settleArg || 1500);
 const slowdown = 4;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kastellon-trace-load-'));
 
 function summarise(events) {
@@ -69,13 +68,7 @@ function summarise(events) {
   return { rows, t0 };
 }
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.KASTELLON_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: path.join(work, 'profile'),
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  defaultViewport: { width: 1024, height: 820 },
-});
+const browser = await launchChromium(work, { defaultViewport: { width: 1024, height: 820 } });
 const totals = [];
 try {
   for (let load = 0; load < loads; ++load) {
