@@ -1,5 +1,5 @@
-// The table of player choices: its defaults are the settings' own, every
-// row reads back what it writes, the README shows the table as it is, and
+// The table of player choices: a new Settings holds every row's default,
+// every row reads back what it writes, the README shows the table as it is, and
 // the device's own keys are read from it.
 #include "standin/settings/settings.h"
 
@@ -20,7 +20,7 @@ using standin::ChoiceKind;
 using standin::Choices;
 using standin::Settings;
 
-TEST(ChoicesTest, EveryRowIsNamedOnceAndItsDefaultIsTheSettingsOwn) {
+TEST(ChoicesTest, EveryRowIsNamedOnceAndANewSettingsHoldsItsDefault) {
     const Settings defaults;
     std::set<std::string> names;
     for (const Choice& choice : Choices()) {

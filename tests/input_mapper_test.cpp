@@ -4,6 +4,7 @@
 // through the press latch, panning, Escape, unplugging, the focus), and
 // fingers on the picture aiming directly.
 #include "standin/input/input_mapper.h"
+#include "standin/settings/choices.h"
 #include "state/game_state.h"
 
 #include <dinput.h>
@@ -125,6 +126,7 @@ using Choices = void (*)(InputMapper& mapper);
 
 void Run(const Case& c, Choices setup = nullptr) {
     InputMapper mapper;
+    mapper.setBindings(standin::Settings().bindings);
     if (setup)
         setup(mapper);
     int reads = 0;
@@ -205,6 +207,7 @@ TEST(InputMapperTest, TheStickAimsFasterTheFurtherItIsPushed) {
 TEST(InputMapperTest, TheStickSpeedDoesNotDependOnTheFrameRate) {
     for (uint32_t interval : {1u, 7u, 16u, 30u, 33u, 100u}) {
         InputMapper mapper;
+        mapper.setBindings(standin::Settings().bindings);
         mapper.handle(Plug(0, 1).event);
         mapper.handle(Axis(0, PadAxis::LeftX, 32767).event);
         int32_t moved = 0;
@@ -381,6 +384,7 @@ struct TouchCase {
 // The crosshair starts where a new game puts it, within the game's limits.
 void RunTouch(const TouchCase& c) {
     InputMapper mapper;
+    mapper.setBindings(standin::Settings().bindings);
     mapper.setPicturePlace(c.place);
     CrosshairAt crosshair{500, 340, crosshairLeft, crosshairTop, crosshairRight, crosshairBottom};
     int reads = 0;
@@ -472,7 +476,7 @@ using standin::MouseButton;
 
 TEST(InputMapperTest, ReboundInputsReachTheGameAndUnboundDefaultsDoNot) {
     const Choices rebound = [](InputMapper& mapper) {
-        standin::Bindings b = standin::Bindings::Defaults();
+        standin::Bindings b = standin::Settings().bindings;
         b.keyPanLeft = {DIK_A};
         b.keyPanRight = {DIK_D, DIK_RIGHT};
         b.keyEscape = {DIK_Q};
@@ -523,8 +527,9 @@ TEST(InputMapperTest, ReboundInputsReachTheGameAndUnboundDefaultsDoNot) {
 
 TEST(InputMapperTest, BindingsChangedWhileHeldLeaveNothingStuck) {
     InputMapper mapper;
+    mapper.setBindings(standin::Settings().bindings);
     mapper.handle(Key(10, DIK_LEFT, true).event);
-    standin::Bindings b = standin::Bindings::Defaults();
+    standin::Bindings b = standin::Settings().bindings;
     b.keyPanLeft = {DIK_A};
     mapper.setBindings(b);
     mapper.handle(Key(20, DIK_LEFT, false).event);

@@ -8,6 +8,7 @@
 
 #include "standin/devices/sdl/shown_words.h"
 #include "standin/input/bindings.h"
+#include "standin/settings/choices.h"
 #include "standin/words/screen_words.h"
 #include "standin/words/word_painter.h"
 
@@ -34,7 +35,7 @@ using standin::PadButton;
 using standin::ScreenWords;
 
 Bindings Rebound() {
-    Bindings b = Bindings::Defaults();
+    Bindings b = standin::Settings().bindings;
     b.mouseFire = {MouseButton::Right};
     b.keyPanLeft = {DIK_A};
     b.keyPanRight = {DIK_D};
@@ -54,7 +55,7 @@ TEST(ScreenWords, NameWhatThePlayerUsesWithTheirBindings) {
         const char *hint, *end, *pan, *fire, *back;
     };
     const Case cases[] = {
-        {"mouse and keys", InputKind::MouseKeys, Bindings::Defaults(),
+        {"mouse and keys", InputKind::MouseKeys, standin::Settings().bindings,
          "Point at a button and click the left mouse button", "Click to end the game.",
          "Arrow keys", "Left button", "Escape"},
         {"rebound mouse and keys", InputKind::MouseKeys, Rebound(),
@@ -62,7 +63,7 @@ TEST(ScreenWords, NameWhatThePlayerUsesWithTheirBindings) {
          "Click the right mouse button to end the game.", "A and D|A/D", "Right button", "Q"},
         {"touch", InputKind::Touch, Rebound(), "Tap a button", "Tap to end the game.",
          "Pan buttons", "Lifting it", "Menu button"},
-        {"controller", InputKind::Pad, Bindings::Defaults(),
+        {"controller", InputKind::Pad, standin::Settings().bindings,
          "Point with the left stick and press A", "Press A to end the game.", "Shoulders", "A",
          "B"},
         {"rebound controller", InputKind::Pad, Rebound(), "Point with the left stick and press X",
@@ -78,8 +79,6 @@ TEST(ScreenWords, NameWhatThePlayerUsesWithTheirBindings) {
         EXPECT_EQ(words.at("key4"), c.back);
         EXPECT_EQ(words.at("does3"), "fires a shot");
     }
-    EXPECT_EQ(standin::DefaultWords(),
-              standin::WordsFor(InputKind::MouseKeys, Bindings::Defaults()));
 }
 
 TEST(ScreenWords, EventsTellTheKindOfInput) {
@@ -153,8 +152,9 @@ TEST_F(ScreenWordsDrawn, GlyphSheetsSetTheLinesAsTheGeneratorDrewThem) {
         ASSERT_TRUE(painter.paint(screen, {}, {p.pixels, p.pitch, p.width, p.height}, &error))
             << error;
         const std::vector<uint16_t> bare = Pixels(picture);
-        ASSERT_TRUE(painter.paint(screen, standin::DefaultWords(),
-                                  {p.pixels, p.pitch, p.width, p.height}, &error))
+        ASSERT_TRUE(painter.paint(
+            screen, standin::WordsFor(InputKind::MouseKeys, standin::Settings().bindings),
+            {p.pixels, p.pitch, p.width, p.height}, &error))
             << error;
         const std::vector<uint16_t> set = Pixels(picture);
         long ink = 0, inkTotal = 0, farOff = 0;
@@ -209,7 +209,7 @@ TEST_F(ScreenWordsDrawn, TheWordsFollowTheInputAndThePictureIsItsOwnForTheDefaul
 
     words.setBindings(Rebound());
     EXPECT_NE(Pixels(title), pad) << "the rebound fire button is named";
-    words.setBindings(Bindings::Defaults());
+    words.setBindings(standin::Settings().bindings);
     words.inputUsed(InputKind::MouseKeys);
     EXPECT_EQ(Pixels(title), ownTitle) << "back to the picture's own words";
     EXPECT_EQ(Pixels(credits), ownCredits);
@@ -221,7 +221,7 @@ TEST_F(ScreenWordsDrawn, ALineTooLongForItsPlaceIsCut) {
     ASSERT_TRUE(painter.fitted("Anleitung", "key1", "A and D", &shown, &error)) << error;
     EXPECT_EQ(shown, "A and D");
     // The shorter form when the first is too wide; cut short when none fits.
-    Bindings keypad = Bindings::Defaults();
+    Bindings keypad = standin::Settings().bindings;
     keypad.keyPanLeft = {DIK_NUMPAD4};
     keypad.keyPanRight = {DIK_NUMPAD6};
     const std::string pan = standin::WordsFor(InputKind::MouseKeys, keypad).at("key1");
@@ -263,7 +263,8 @@ TEST_F(ScreenWordsDrawn, DamagedWordFilesAreRefusedWithOneLine) {
     ASSERT_NE(title, nullptr);
     const std::vector<uint16_t> own = Pixels(title);
     const standin::SurfacePixels p = standin::PixelsOf(title);
-    const standin::ScreenWords touch = standin::WordsFor(InputKind::Touch, Bindings::Defaults());
+    const standin::ScreenWords touch =
+        standin::WordsFor(InputKind::Touch, standin::Settings().bindings);
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
         screens::TempDir dir;

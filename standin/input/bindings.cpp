@@ -183,24 +183,6 @@ template <typename Code, size_t N> std::string NameOf(const Named<Code> (&table)
 
 } // namespace
 
-Bindings Bindings::Defaults() {
-    Bindings b;
-    b.keyPanLeft = {DIK_LEFT};
-    b.keyPanRight = {DIK_RIGHT};
-    b.keyEscape = {DIK_ESCAPE};
-    b.mouseFire = {MouseButton::Left};
-    b.padFire = {PadButton::A, PadButton::RightTrigger};
-    b.padPanLeft = {PadButton::LeftShoulder, PadButton::DpadLeft};
-    b.padPanRight = {PadButton::RightShoulder, PadButton::DpadRight};
-    b.padBack = {PadButton::B, PadButton::Back, PadButton::Start};
-    b.keyLouder = {DIK_EQUALS, DIK_ADD};
-    b.keyPause = {DIK_PAUSE, DIK_P};
-    b.padPause = {PadButton::Guide};
-    b.keyScreenshot = {DIK_F12};
-    b.keyQuieter = {DIK_MINUS, DIK_SUBTRACT};
-    return b;
-}
-
 bool KeyOfName(const std::string& name, uint8_t* code) {
     return CodeOf(keyNames, name, code);
 }

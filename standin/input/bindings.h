@@ -32,13 +32,9 @@ struct Bindings {
     std::vector<uint8_t> keyPause;
     std::vector<PadButton> padPause;
     std::vector<uint8_t> keyScreenshot;
-
-    // The arrow keys, Escape, the left button, and the controller's standard
-    // layout: A or the right trigger fire, the shoulders and the D-pad's
-    // sides pan, B, Back and Start go back; Equals and the keypad's plus
-    // make the game louder, Minus and the keypad's minus quieter; Pause, P
-    // and the controller's Guide button pause; F12 takes a screenshot.
-    static Bindings Defaults();
+    // Nothing is bound in a new Bindings: the player's defaults are the
+    // settings table's (standin/settings/choices.cpp), where a new Settings
+    // reads them.
 };
 
 // The DirectInput code of a key's name, the name of a mouse button or of a

@@ -20,7 +20,8 @@ namespace standin {
 
 class ControllerSource {
   public:
-    ControllerSource() { setBindings(Bindings::Defaults()); }
+    // Nothing bound until setBindings.
+    ControllerSource() { setBindings(Bindings()); }
 
     static constexpr int32_t kDeadZone = 8000;        // of the stick's 32767, by default
     static constexpr int32_t kFullDeflection = 30000; // counts as pushed all the way

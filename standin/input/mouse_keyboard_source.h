@@ -18,7 +18,8 @@ namespace standin {
 
 class MouseKeyboardSource {
   public:
-    MouseKeyboardSource() { setBindings(Bindings::Defaults()); }
+    // Nothing bound until setBindings.
+    MouseKeyboardSource() { setBindings(Bindings()); }
 
     // False for an event that is not the mouse's or the keyboard's.
     bool handle(const InputEvent& event, PressedInputs& pressed);

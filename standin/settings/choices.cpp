@@ -17,68 +17,76 @@ using Group = ChoiceGroup;
 // The table. A new setting is one row here and a member of Settings; a new
 // action of the device is one DeviceKeys row that the device looks up by
 // name.
-const std::vector<Choice> choices = {
-    {"display", Group::Display, Kind::Words, "fullscreen", "fullscreen|window", 0, 0, 0,
-     "Start in full screen or in a 1024 x 768 window; Alt+Return switches while the game runs, "
-     "and its last choice is kept here.",
-     &Settings::windowed},
-    {"scale", Group::Display, Kind::Words, "fit", "fit|integer|stretch", 0, 0, 0,
-     "How the picture fills the screen: fit (as large as fits, its shape kept), integer (the "
-     "largest whole-number enlargement that fits, every pixel the same size; fit where not even "
-     "one does) or stretch (all of the screen, its shape not kept).",
-     &Settings::scale},
-    {"filter", Group::Display, Kind::Words, "smooth", "smooth|sharp", 0, 0, 0,
-     "How the enlarged pixels are drawn: smooth (blended into each other), or sharp (square "
-     "blocks, blended only where one meets the next).",
-     &Settings::filter},
-    {"loudness", Group::SoundAndAiming, Kind::WholeNumber, "100", "", 0, 100, 1,
-     "Loudness of everything the game plays, 0 silence to 100 as the game plays it; the "
-     "amplitude is scaled by (loudness / 100) squared, so 50 is a quarter of it (12 dB down).",
-     &Settings::loudness},
-    {"mouse_speed", Group::SoundAndAiming, Kind::Number, "1", "", 0.1, 10, 0.1,
-     "A factor on the mouse's motion: 1 moves the crosshair across the picture as far as the "
-     "mouse would move a pointer across the screen, however large the picture is shown.",
-     &Settings::mouseSpeed},
-    {"stick_speed", Group::SoundAndAiming, Kind::WholeNumber, "1024", "", 100, 10000, 1,
-     "Pixels a second the crosshair moves with a game controller's left stick pushed all the "
-     "way.",
-     &Settings::stickSpeed},
-    {"stick_dead_zone", Group::SoundAndAiming, Kind::WholeNumber, "8000", "", 0, 29000, 100,
-     "How far the stick may lean, of its 32767 at full lean, without moving the crosshair.",
-     &Settings::stickDeadZone},
-    {"key_pan_left", Group::Keys, Kind::Keys, "Left", "", 0, 0, 0, "Keys that pan left.",
-     &Bindings::keyPanLeft},
-    {"key_pan_right", Group::Keys, Kind::Keys, "Right", "", 0, 0, 0, "Keys that pan right.",
-     &Bindings::keyPanRight},
-    {"key_escape", Group::Keys, Kind::Keys, "Escape", "", 0, 0, 0,
-     "Keys that go back to the title menu.", &Bindings::keyEscape},
-    {"mouse_fire", Group::Mouse, Kind::MouseButtons, "MouseLeft", "", 0, 0, 0,
-     "Mouse buttons that fire (when released).", &Bindings::mouseFire},
-    {"pad_fire", Group::Controller, Kind::PadButtons, "A, RightTrigger", "", 0, 0, 0,
-     "Controller buttons that fire.", &Bindings::padFire},
-    {"pad_pan_left", Group::Controller, Kind::PadButtons, "LeftShoulder, DpadLeft", "", 0, 0, 0,
-     "Controller buttons that pan left.", &Bindings::padPanLeft},
-    {"pad_pan_right", Group::Controller, Kind::PadButtons, "RightShoulder, DpadRight", "", 0, 0, 0,
-     "Controller buttons that pan right.", &Bindings::padPanRight},
-    {"pad_back", Group::Controller, Kind::PadButtons, "B, Back, Start", "", 0, 0, 0,
-     "Controller buttons that go back to the title menu.", &Bindings::padBack},
-    {"crosshair", Group::Pictures, Kind::Words, "normal", "normal|high-contrast", 0, 0, 0,
-     "The crosshair: normal, or high-contrast (white with a black outline, readable on sky, "
-     "stone and grass).",
-     &Settings::highContrastCrosshair},
-    {"key_louder", Group::Device, Kind::Keys, "Equals, KeypadPlus", "", 0, 0, 0,
-     "Keys that make everything 10 louder (the loudness setting, kept).", &Bindings::keyLouder},
-    {"key_quieter", Group::Device, Kind::Keys, "Minus, KeypadMinus", "", 0, 0, 0,
-     "Keys that make everything 10 quieter (the loudness setting, kept).", &Bindings::keyQuieter},
-    {"key_pause", Group::Device, Kind::Keys, "Pause, P", "", 0, 0, 0,
-     "Keys that pause the game and go on (it stands still meanwhile).", &Bindings::keyPause},
-    {"pad_pause", Group::Device, Kind::PadButtons, "Guide", "", 0, 0, 0,
-     "Controller buttons that pause the game and go on.", &Bindings::padPause},
-    {"key_screenshot", Group::Device, Kind::Keys, "F12", "", 0, 0, 0,
-     "Keys that keep the picture as a PNG file in the pictures folder.", &Bindings::keyScreenshot},
-    {"switch_display", Group::Device, Kind::DeviceKeys, "Alt+Return", "", 0, 0, 0,
-     "Switch between full screen and a window.", std::monostate()},
-};
+// Read through a function, so that a Settings made while the program's
+// statics are made (in any order) finds the table made.
+const std::vector<Choice>& Table() {
+    static const std::vector<Choice> table = {
+        {"display", Group::Display, Kind::Words, "fullscreen", "fullscreen|window", 0, 0, 0,
+         "Start in full screen or in a 1024 x 768 window; Alt+Return switches while the game runs, "
+         "and its last choice is kept here.",
+         &Settings::windowed},
+        {"scale", Group::Display, Kind::Words, "fit", "fit|integer|stretch", 0, 0, 0,
+         "How the picture fills the screen: fit (as large as fits, its shape kept), integer (the "
+         "largest whole-number enlargement that fits, every pixel the same size; fit where not "
+         "even "
+         "one does) or stretch (all of the screen, its shape not kept).",
+         &Settings::scale},
+        {"filter", Group::Display, Kind::Words, "smooth", "smooth|sharp", 0, 0, 0,
+         "How the enlarged pixels are drawn: smooth (blended into each other), or sharp (square "
+         "blocks, blended only where one meets the next).",
+         &Settings::filter},
+        {"loudness", Group::SoundAndAiming, Kind::WholeNumber, "100", "", 0, 100, 1,
+         "Loudness of everything the game plays, 0 silence to 100 as the game plays it; the "
+         "amplitude is scaled by (loudness / 100) squared, so 50 is a quarter of it (12 dB down).",
+         &Settings::loudness},
+        {"mouse_speed", Group::SoundAndAiming, Kind::Number, "1", "", 0.1, 10, 0.1,
+         "A factor on the mouse's motion: 1 moves the crosshair across the picture as far as the "
+         "mouse would move a pointer across the screen, however large the picture is shown.",
+         &Settings::mouseSpeed},
+        {"stick_speed", Group::SoundAndAiming, Kind::WholeNumber, "1024", "", 100, 10000, 1,
+         "Pixels a second the crosshair moves with a game controller's left stick pushed all the "
+         "way.",
+         &Settings::stickSpeed},
+        {"stick_dead_zone", Group::SoundAndAiming, Kind::WholeNumber, "8000", "", 0, 29000, 100,
+         "How far the stick may lean, of its 32767 at full lean, without moving the crosshair.",
+         &Settings::stickDeadZone},
+        {"key_pan_left", Group::Keys, Kind::Keys, "Left", "", 0, 0, 0, "Keys that pan left.",
+         &Bindings::keyPanLeft},
+        {"key_pan_right", Group::Keys, Kind::Keys, "Right", "", 0, 0, 0, "Keys that pan right.",
+         &Bindings::keyPanRight},
+        {"key_escape", Group::Keys, Kind::Keys, "Escape", "", 0, 0, 0,
+         "Keys that go back to the title menu.", &Bindings::keyEscape},
+        {"mouse_fire", Group::Mouse, Kind::MouseButtons, "MouseLeft", "", 0, 0, 0,
+         "Mouse buttons that fire (when released).", &Bindings::mouseFire},
+        {"pad_fire", Group::Controller, Kind::PadButtons, "A, RightTrigger", "", 0, 0, 0,
+         "Controller buttons that fire.", &Bindings::padFire},
+        {"pad_pan_left", Group::Controller, Kind::PadButtons, "LeftShoulder, DpadLeft", "", 0, 0, 0,
+         "Controller buttons that pan left.", &Bindings::padPanLeft},
+        {"pad_pan_right", Group::Controller, Kind::PadButtons, "RightShoulder, DpadRight", "", 0, 0,
+         0, "Controller buttons that pan right.", &Bindings::padPanRight},
+        {"pad_back", Group::Controller, Kind::PadButtons, "B, Back, Start", "", 0, 0, 0,
+         "Controller buttons that go back to the title menu.", &Bindings::padBack},
+        {"crosshair", Group::Pictures, Kind::Words, "normal", "normal|high-contrast", 0, 0, 0,
+         "The crosshair: normal, or high-contrast (white with a black outline, readable on sky, "
+         "stone and grass).",
+         &Settings::highContrastCrosshair},
+        {"key_louder", Group::Device, Kind::Keys, "Equals, KeypadPlus", "", 0, 0, 0,
+         "Keys that make everything 10 louder (the loudness setting, kept).", &Bindings::keyLouder},
+        {"key_quieter", Group::Device, Kind::Keys, "Minus, KeypadMinus", "", 0, 0, 0,
+         "Keys that make everything 10 quieter (the loudness setting, kept).",
+         &Bindings::keyQuieter},
+        {"key_pause", Group::Device, Kind::Keys, "Pause, P", "", 0, 0, 0,
+         "Keys that pause the game and go on (it stands still meanwhile).", &Bindings::keyPause},
+        {"pad_pause", Group::Device, Kind::PadButtons, "Guide", "", 0, 0, 0,
+         "Controller buttons that pause the game and go on.", &Bindings::padPause},
+        {"key_screenshot", Group::Device, Kind::Keys, "F12", "", 0, 0, 0,
+         "Keys that keep the picture as a PNG file in the pictures folder.",
+         &Bindings::keyScreenshot},
+        {"switch_display", Group::Device, Kind::DeviceKeys, "Alt+Return", "", 0, 0, 0,
+         "Switch between full screen and a window.", std::monostate()},
+    };
+    return table;
+}
 
 const std::vector<ChoiceGroupRow> groups = {
     {Group::Display, "Display", ""},
@@ -202,7 +210,7 @@ std::string JsonText(const std::string& text) {
 } // namespace
 
 const std::vector<Choice>& Choices() {
-    return choices;
+    return Table();
 }
 
 const std::vector<ChoiceGroupRow>& ChoiceGroups() {
@@ -210,7 +218,7 @@ const std::vector<ChoiceGroupRow>& ChoiceGroups() {
 }
 
 const Choice* FindChoice(const std::string& name) {
-    for (const Choice& choice : choices)
+    for (const Choice& choice : Table())
         if (name == choice.name)
             return &choice;
     return nullptr;
@@ -218,6 +226,14 @@ const Choice* FindChoice(const std::string& name) {
 
 bool InFile(const Choice& choice) {
     return !std::holds_alternative<std::monostate>(choice.target);
+}
+
+Settings::Settings() {
+    // Every row's default as the file writes it (each one read back without
+    // a fault, as a test holds).
+    for (const Choice& choice : Table())
+        if (InFile(choice))
+            ReadChoice(choice, choice.defaultValue, *this);
 }
 
 std::string ReadChoice(const Choice& choice, const std::string& value, Settings& s) {
@@ -354,7 +370,7 @@ std::string ChoicesReadmeTable() {
     std::string text = "| Setting | Default | Takes | What it does |\n|---|---|---|---|\n";
     for (const ChoiceGroupRow& group : groups) {
         text += "| **" + std::string(group.name) + "** | | | |\n";
-        for (const Choice& choice : choices) {
+        for (const Choice& choice : Table()) {
             if (choice.group != group.group)
                 continue;
             std::string range = ChoiceRange(choice);
@@ -371,7 +387,7 @@ std::string ChoicesPageScript() {
     static const char* const kinds[] = {"words",   "whole", "number",     "keys",
                                         "buttons", "pad",   "device-keys"};
     std::string text = "[\n";
-    for (const Choice& choice : choices) {
+    for (const Choice& choice : Table()) {
         const ChoiceGroupRow* group = nullptr;
         for (const ChoiceGroupRow& row : groups)
             if (row.group == choice.group)
@@ -395,14 +411,14 @@ std::string ChoicesPageScript() {
                 "], \"inputs\": [" + inputs + "], \"low\": " + Number(choice.low) +
                 ", \"high\": " + Number(choice.high) + ", \"step\": " + Number(choice.step) +
                 ", \"help\": " + JsonText(choice.help) + "}" +
-                (&choice == &choices.back() ? "\n" : ",\n");
+                (&choice == &Table().back() ? "\n" : ",\n");
     }
     return text + "]";
 }
 
 std::string ChoicesControlsHelp(const Settings& settings) {
     std::string text = "Controls (as the settings bind them):\n";
-    for (const Choice& choice : choices) {
+    for (const Choice& choice : Table()) {
         if (choice.kind != Kind::Keys && choice.kind != Kind::MouseButtons &&
             choice.kind != Kind::PadButtons && choice.kind != Kind::DeviceKeys)
             continue;

@@ -18,13 +18,17 @@
 
 namespace standin {
 
+// What the player chose. A new Settings holds every row's default, read
+// from the table: the defaults are written there and nowhere else.
 struct Settings {
+    Settings();
+
     bool windowed = false;
-    int loudness = 100;         // 0 silent .. 100 as the game plays it
-    double mouseSpeed = 1.0;    // a factor on the mouse's motion
-    double stickSpeed = 1024.0; // pixels a second, the stick pushed all the way
-    int stickDeadZone = 8000;   // of the stick's 32767
-    Bindings bindings = Bindings::Defaults();
+    int loudness = 0;      // 0 silent .. 100 as the game plays it
+    double mouseSpeed = 0; // a factor on the mouse's motion
+    double stickSpeed = 0; // pixels a second, the stick pushed all the way
+    int stickDeadZone = 0; // of the stick's 32767
+    Bindings bindings;
     bool highContrastCrosshair = false;
     int scale = 0;  // PictureScale: the words of the scale row, in order
     int filter = 0; // PictureFilter: the words of the filter row, in order

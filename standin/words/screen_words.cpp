@@ -120,9 +120,4 @@ ScreenWords WordsFor(InputKind kind, const Bindings& b) {
     return w;
 }
 
-const ScreenWords& DefaultWords() {
-    static const ScreenWords words = WordsFor(InputKind::MouseKeys, Bindings::Defaults());
-    return words;
-}
-
 } // namespace standin

@@ -21,8 +21,4 @@ using ScreenWords = std::map<std::string, std::string>;
 
 ScreenWords WordsFor(InputKind kind, const Bindings& bindings);
 
-// The words the pictures carry as they are drawn: mouse and keys with the
-// default bindings.
-const ScreenWords& DefaultWords();
-
 } // namespace standin

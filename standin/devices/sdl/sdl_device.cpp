@@ -52,11 +52,14 @@ struct SdlDevice::Impl {
     bool pausePanelRead = false;
     ShownWords words; // the screens' words for the player's input and bindings
     std::function<void(int loudness)> loudnessChanged;
-    Bindings bindings = Bindings::Defaults(); // for the device's own keys
+    Bindings bindings; // for the device's own keys
 };
 
 SdlDevice::SdlDevice(const std::string& programName, bool startWindowed, TimeSource time)
-    : impl_(std::make_unique<Impl>(programName, startWindowed, std::move(time))) {}
+    : impl_(std::make_unique<Impl>(programName, startWindowed, std::move(time))) {
+    // The player's defaults until main hands over the player's own.
+    applySettings(Settings());
+}
 
 SdlDevice::~SdlDevice() {
     impl_.reset();

@@ -69,7 +69,7 @@ void ShownWords::pictureLoaded(const std::string& name, IDirectDrawSurface* surf
     std::string error;
     if (!painter_.band(screen, &picture.x, &picture.y, &picture.width, &picture.height, &error)) {
         // Nothing to say while the pictures' own words are the right ones.
-        if (words_ != DefaultWords())
+        if (words_ != pictureWords_)
             return report(error);
         failed_ = true;
         unreported_ = error;
@@ -103,7 +103,7 @@ void ShownWords::drawAll() {
     if (words == words_)
         return;
     words_ = words;
-    if (!unreported_.empty() && words_ != DefaultWords()) {
+    if (!unreported_.empty() && words_ != pictureWords_) {
         report(unreported_);
         unreported_.clear();
     }
@@ -116,7 +116,7 @@ void ShownWords::draw(Watched& picture) {
         return;
     const SurfacePixels pixels = PixelsOf(picture.surface);
     std::string error;
-    const bool own = painter_.sameWords(picture.screen, words_, DefaultWords(), &error);
+    const bool own = painter_.sameWords(picture.screen, words_, pictureWords_, &error);
     if (!error.empty())
         return report(error);
     if (own)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "standin/input/bindings.h"
+#include "standin/settings/choices.h"
 #include "standin/words/word_painter.h"
 
 #include <SDL.h>
@@ -57,7 +58,10 @@ class ShownWords {
 
     std::string programName_;
     InputKind kind_;
-    Bindings bindings_ = Bindings::Defaults();
+    Bindings bindings_ = Settings().bindings;
+    // The words the pictures carry as they are drawn: mouse and keys with
+    // the default bindings.
+    const ScreenWords pictureWords_ = WordsFor(InputKind::MouseKeys, bindings_);
     ScreenWords words_;
     WordPainter painter_;
     std::vector<Watched> watched_;
